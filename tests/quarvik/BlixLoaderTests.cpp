@@ -1,0 +1,78 @@
+// blix binds the collision library from dll/ below its own folder, whatever
+// the working folder is, and fails clearly when it cannot.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status;
+    std::string output;
+};
+
+Outcome run_command(const std::string& command)
+{
+    Outcome result{-1, {}};
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return result;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        result.output += buffer;
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class BlixLoader : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("blix-loader-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "game" / "dll");
+        fs::create_directories(root / "elsewhere");
+        fs::copy_file(BLIX_EXECUTABLE, root / "game" / "blix");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    Outcome start() { return run_command("cd '" + (root / "elsewhere").string() + "' && '" + (root / "game" / "blix").string() + "'"); }
+
+    fs::path root;
+};
+
+TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
+{
+    fs::copy_file(QUARVIK_LIBRARY_PATH, root / "game" / "dll" / "Quarvik_C_dll.so");
+    const Outcome r = start();
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt")) << "the log is written in the working folder";
+}
+
+TEST_F(BlixLoader, MissingLibraryIsAClearError)
+{
+    const Outcome r = start();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("Quarvik_C_dll.so"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
+}
+
+TEST_F(BlixLoader, LibraryWithoutTheExportsIsAClearError)
+{
+    // Any shared object that lacks the exports: the C run-time will do.
+    fs::copy_file("/lib/x86_64-linux-gnu/libm.so.6", root / "game" / "dll" / "Quarvik_C_dll.so");
+    const Outcome r = start();
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.output.find("no export DozovLOG"), std::string::npos) << r.output;
+}
+
+} // namespace
