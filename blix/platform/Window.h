@@ -65,6 +65,9 @@ public:
     virtual std::uint32_t tick_count() = 0;
     // Releases the window itself (the device must have been released first).
     virtual void close() = 0;
+    // Called after a loop pass that presented nothing: waits so such passes
+    // run no faster than 60 per second instead of spinning.
+    virtual void pace_pass() {}
 };
 
 class HeadlessWindow : public Window {

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,6 +206,18 @@ public:
 
     std::uint32_t tick_count() override { return SDL_GetTicks(); }
 
+    void pace_pass() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const auto next = last_pass_ + std::chrono::microseconds(16667);
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+            last_pass_ = next;
+        } else {
+            last_pass_ = now;
+        }
+    }
+
     void close() override
     {
         if (window_) {
@@ -239,6 +253,7 @@ private:
     Device* device_ = nullptr;
     SdlKeyboard keyboard_;
     SoundPlayer sound_;
+    std::chrono::steady_clock::time_point last_pass_{};
 };
 
 struct SdlVideo {
