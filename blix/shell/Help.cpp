@@ -81,6 +81,9 @@ bool Key_Down(const std::string& name)
 {
     if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
         return false;
+    // Unnamed codes have the empty name; it never counts as a key.
+    if (name.empty())
+        return false;
     for (int i = 0; i < 256; ++i)
         if (Key_State[static_cast<std::size_t>(i)] != 0 && name == Key_Name(i))
             return true;
