@@ -99,6 +99,8 @@ TEST_F(GlDeviceTest, ScreenQuadsShowTheirTextureAndAlphaTestDropsClearTexels)
     device_->set_render_state(RenderState::AlphaRef, 1);
     device_->set_render_state(RenderState::AlphaFunc, compare::kGreaterEqual);
     device_->set_render_state(RenderState::CullMode, cull_mode::kNone);
+    // The game keeps point sprites on all the time; they must not touch other primitives.
+    device_->set_render_state(RenderState::PointSpriteEnable, 1);
     device_->set_vertex_format(kScreenVertexFormat);
     const ScreenVertex quad[4] = {{100, 100, 0, 1, 0xFFFFFFFFu, 0, 0, 0},
                                   {300, 100, 0, 1, 0xFFFFFFFFu, 0, 1, 0},
