@@ -165,6 +165,17 @@ Letterbox letterbox(int dw, int dh, int bw, int bh)
     return box;
 }
 
+void map_to_back_buffer(const Letterbox& box, int back_width, int back_height, float x, float y, float& out_x,
+                        float& out_y)
+{
+    out_x = x;
+    out_y = y;
+    if (box.width <= 0 || box.height <= 0)
+        return;
+    out_x = (x - static_cast<float>(box.x)) * static_cast<float>(back_width) / static_cast<float>(box.width);
+    out_y = (y - static_cast<float>(box.y)) * static_cast<float>(back_height) / static_cast<float>(box.height);
+}
+
 GlDevice::GlDevice(SDL_Window* window, int width, int height)
     : Device(width, height), window_(window), alive_(std::make_shared<bool>(true))
 {
