@@ -208,11 +208,11 @@ Image floorTile() {
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int x, int y) {
     float px = x + 0.5f, py = y + 0.5f;
     float n = fbm(u, v, 4, 5, 71);
-    if (tile(px, py) > 0) return mix(rgb(52, 46, 40), rgb(70, 62, 52), n);
-    Color c = mix(rgb(150, 138, 116), rgb(186, 172, 146), n);
+    if (tile(px, py) > 0) return mix(rgb(34, 30, 28), rgb(50, 44, 38), n);
+    Color c = mix(rgb(112, 84, 62), rgb(146, 112, 82), n);
     c = scale(c, 0.9f + 0.15f * fbm(u, v, 32, 2, 72));
     float d = inlay(px, py);
-    if (d < 0) c = mix(c, rgb(120, 104, 86), clamp01(-d));
+    if (d < 0) c = mix(c, rgb(92, 66, 48), clamp01(-d));
     return lit(c, bevel(tile, px, py, 9) * 0.8f);
   });
   return img;
