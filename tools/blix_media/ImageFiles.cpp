@@ -246,6 +246,7 @@ void decodeColorBlock(const uint8_t* p, bool dxt1, Color out[16]) {
 }  // namespace
 
 DecodeResult decodeDds(const Bytes& file) {
+  if (file.size() < 128) return {std::nullopt, "DDS header is cut short"};
   Cursor c{file};
   if (c.u32() != 0x20534444) return {std::nullopt, "not a DDS file (signature)"};
   if (c.u32() != 124) return {std::nullopt, "DDS header size is not 124"};

@@ -95,11 +95,11 @@ Mesh bomb() {
   spark.diffuse = rgb(255, 220, 90);
   spark.emissive = rgb(255, 170, 40);
   m.materials.push_back(spark);
-  addSphere(m, {0, 0.36f, 0}, 0.34f, 10, 16, 0);
-  addCylinder(m, {0, 0.66f, 0}, 0.09f, 0.07f, 12, {0, 0.02f, 1, 0.1f}, 0);  // brass collar
-  addCylinder(m, {0, 0.72f, 0}, 0.03f, 0.12f, 6, {0, 0, 1, 1}, 1);           // fuse cord
+  addSphere(m, {0, 0.34f, 0}, 0.34f, 10, 16, 0);
+  addCylinder(m, {0, 0.64f, 0}, 0.09f, 0.07f, 12, {0, 0.02f, 1, 0.1f}, 0);  // brass collar
+  addCylinder(m, {0, 0.70f, 0}, 0.03f, 0.12f, 6, {0, 0, 1, 1}, 1);           // fuse cord
   // Spark: a small double pyramid on the cord's end.
-  Vec3 c{0, 0.9f, 0};
+  Vec3 c{0, 0.88f, 0};
   const float s = 0.06f;
   Vec3 ring[4] = {{s, 0, 0}, {0, 0, s}, {-s, 0, 0}, {0, 0, -s}};
   for (int i = 0; i < 4; ++i) {
