@@ -33,7 +33,7 @@ std::vector<MapLayout> read_levels(const std::filesystem::path& map_folder) {
 
 std::vector<NamedImage> make_fonts(const Typeface& sans_bold, const Typeface& mono_bold) {
   FontStyle menu;
-  menu.pixel_size = 19;
+  menu.pixel_size = 17;
   menu.height = 25;
   menu.baseline = 18;
   menu.top = rgb(255, 250, 200);

@@ -242,6 +242,13 @@ StereoTrack make_theme() {
     dry.right(i) += 0.5 * dr[i];
   }
 
+  // Saw waves leave a little offset; a 20 Hz high-pass keeps the track centred.
+  HighPass dc_left, dc_right;
+  for (std::size_t i = 0; i < dry.size(); ++i) {
+    dry.left(i) = dc_left.run(dry.left(i), 20.0, kMusicRate);
+    dry.right(i) = dc_right.run(dry.right(i), 20.0, kMusicRate);
+  }
+
   const std::size_t begin = at(kLoop), length = at(kLoop);
   double peak = 1e-9;
   for (std::size_t i = begin; i < begin + length; ++i) peak = std::max({peak, std::abs(dry.left(i)), std::abs(dry.right(i))});

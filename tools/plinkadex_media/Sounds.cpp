@@ -1,7 +1,9 @@
 #include "Sounds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "Synth.h"
 
@@ -169,14 +171,14 @@ std::vector<float> large_paddle() {
   Buffer b(0.45);
   b.tone(0, 0.45, [](double t) { return 180 * std::pow(4.0, t / 0.45) * (1 + 0.05 * wave(Wave::Square, 25 * t)); },
          Wave::Square, held(0.005, 0.45, 0.1), 1.0);
-  return b.finish(0.4);
+  return b.finish(0.3);
 }
 
 std::vector<float> small_paddle() {
   Buffer b(0.45);
   b.tone(0, 0.45, [](double t) { return 720 * std::pow(0.25, t / 0.45) * (1 + 0.05 * wave(Wave::Square, 25 * t)); },
          Wave::Square, held(0.005, 0.45, 0.1), 1.0);
-  return b.finish(0.4);
+  return b.finish(0.3);
 }
 
 std::vector<float> magnet() {
@@ -206,7 +208,7 @@ std::vector<float> reverse() {
   Buffer b(0.5);
   b.tone(0, 0.5, [](double t) { return std::fmod(t, 0.1) < 0.05 ? 620.0 : 440.0; }, Wave::Pulse25,
          held(0.005, 0.5, 0.1), 1.0);
-  return b.finish(0.4);
+  return b.finish(0.3);
 }
 
 std::vector<float> game_over() {
