@@ -362,7 +362,9 @@ std::vector<std::uint8_t> render_contact_sheet(const MediaSet& media) {
     const int x = 16 + static_cast<int>(i % 5) * 264, ly = levels_top + static_cast<int>(i / 5) * 184;
     level_thumbnail(s, sprites, media.levels[i], x, ly);
     char caption[80];
-    std::snprintf(caption, sizeof caption, "%2zu %s", i + 1, media.levels[i].title.c_str());
+    std::string title = media.levels[i].title;
+    if (title.size() > 26) title = title.substr(0, 24) + "..";
+    std::snprintf(caption, sizeof caption, "%2zu %s", i + 1, title.c_str());
     draw_text(s, score, x, ly + 162, caption);
   }
   return s.png();
