@@ -1,8 +1,9 @@
-// Writes the tests' small media (sprites, fonts, sounds and one walled-in map as the first
-// level) into a folder, for trying the program or measuring it before the real media exist.
+// Writes the tests' small media (sprites, fonts, sounds, and the walled-in map under every
+// level title) into a folder, for trying the program or measuring it before the real media exist.
 #include <cstdio>
 
 #include "Fixtures.h"
+#include "Maps.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[1];
   plinkadex::test::WriteFixtureMedia(dir);
-  plinkadex::test::WriteWalledMap(dir / "maps" / "go easy on me.map");
+  for (const std::string& title : plinkadex::BuildLevelList()) {
+    plinkadex::test::WriteWalledMap(dir / "maps" / (title + ".map"));
+  }
   return 0;
 }
