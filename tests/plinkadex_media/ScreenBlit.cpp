@@ -7,6 +7,10 @@
 
 #include "GameFolder.h"
 
+// libX11 keeps a few strings for the life of the process once SDL has opened
+// the display; sanitizer builds should not count them against these tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libX11.so\nleak:libSDL-1.2.so\n"; }
+
 namespace plinktest {
 namespace {
 
