@@ -159,9 +159,9 @@ Image wallAtlas(WallStyle style) {
       paintSlab(img, cap1, rgb(170, 162, 146), rgb(124, 120, 108), 13, true);
       break;
     case WallStyle::Granite:
-      paintBlocks(img, side, 2, 2, rgb(96, 92, 100), rgb(70, 68, 78), rgb(40, 38, 44), 21);
-      paintSlab(img, cap0, rgb(104, 100, 110), rgb(72, 70, 80), 22, false);
-      paintSlab(img, cap1, rgb(100, 96, 106), rgb(70, 68, 76), 23, true);
+      paintBlocks(img, side, 2, 2, rgb(118, 96, 76), rgb(84, 68, 56), rgb(44, 36, 30), 21);
+      paintSlab(img, cap0, rgb(126, 104, 82), rgb(88, 72, 58), 22, false);
+      paintSlab(img, cap1, rgb(120, 100, 80), rgb(84, 70, 56), 23, true);
       break;
     case WallStyle::Hedge:
       paintLeaves(img, side, rgb(20, 60, 22), rgb(80, 150, 50), 31, false, 8);
@@ -208,11 +208,11 @@ Image floorTile() {
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int x, int y) {
     float px = x + 0.5f, py = y + 0.5f;
     float n = fbm(u, v, 4, 5, 71);
-    if (tile(px, py) > 0) return mix(rgb(34, 30, 28), rgb(50, 44, 38), n);
-    Color c = mix(rgb(112, 84, 62), rgb(146, 112, 82), n);
+    if (tile(px, py) > 0) return mix(rgb(26, 28, 32), rgb(40, 42, 48), n);
+    Color c = mix(rgb(72, 78, 90), rgb(100, 106, 118), n);
     c = scale(c, 0.9f + 0.15f * fbm(u, v, 32, 2, 72));
     float d = inlay(px, py);
-    if (d < 0) c = mix(c, rgb(92, 66, 48), clamp01(-d));
+    if (d < 0) c = mix(c, rgb(60, 64, 76), clamp01(-d));
     return lit(c, bevel(tile, px, py, 9) * 0.8f);
   });
   return img;
