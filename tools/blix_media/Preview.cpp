@@ -82,13 +82,16 @@ class Sheet {
     uint32_t skinW = u32(8), skinH = u32(12), frameSize = u32(16), numXyz = u32(24), numSt = u32(28), numTris = u32(32);
     uint32_t numFrames = u32(40), ofsSt = u32(48), ofsTris = u32(52), ofsFrames = u32(56);
     if (static_cast<uint32_t>(frame) >= numFrames) throw std::runtime_error(rel + ": no frame " + std::to_string(frame));
+    if (numXyz == 0 || numSt == 0 || numTris == 0 || skinW == 0 || skinH == 0) throw std::runtime_error(rel + ": empty model");
+    if (frameSize < 40 + 4ull * numXyz) throw std::runtime_error(rel + ": frame size too small for its vertices");
     size_t fo = ofsFrames + static_cast<size_t>(frame) * frameSize;
     float sc[3] = {f32(fo), f32(fo + 4), f32(fo + 8)}, tr[3] = {f32(fo + 12), f32(fo + 16), f32(fo + 20)};
-    u32(fo + 40 + 4 * numXyz - 4);
+    u32(fo + 40 + 4 * static_cast<size_t>(numXyz) - 4);
+    u32(ofsSt + 4 * static_cast<size_t>(numSt) - 4);
     name.assign(reinterpret_cast<const char*>(&b[fo + 24]), strnlen(reinterpret_cast<const char*>(&b[fo + 24]), 16));
     std::vector<Vertex> out;
     for (uint32_t t = 0; t < numTris; ++t) {
-      size_t to = ofsTris + 12 * t;
+      size_t to = ofsTris + 12 * static_cast<size_t>(t);
       u32(to + 8);
       for (int c = 0; c < 3; ++c) {
         uint16_t vi, ti;
@@ -110,10 +113,12 @@ class Sheet {
   std::vector<Vec3> sceneCrates(const std::string& rel) {
     Bytes b = read(rel);
     std::vector<Vec3> out;
-    if (b.size() < 4) return out;
+    if (b.size() < 4) throw std::runtime_error(rel + " is cut short");
     float count;
     std::memcpy(&count, b.data(), 4);
-    for (int k = 0; k <= static_cast<int>(count) && 4 + (k + 1) * 125 <= static_cast<int>(b.size()); ++k) {
+    if (!(count >= -1.0f && count < 100000.0f)) throw std::runtime_error(rel + ": bad record count");
+    if (4 + static_cast<size_t>(count + 1) * 125 > b.size()) throw std::runtime_error(rel + " holds fewer records than it announces");
+    for (int k = 0; k <= static_cast<int>(count); ++k) {
       float p[3];
       std::memcpy(p, &b[4 + k * 125 + 62], 12);
       out.push_back({p[0], p[1], p[2]});
