@@ -23,6 +23,7 @@ namespace {
 constexpr float kFootLevel = -17.6f;
 constexpr int kSkin = 256;
 constexpr float kDeg = 0.017453292f;
+constexpr float kGirth = 1.4f;
 
 struct Tile {
   int x, y, w, h;
@@ -148,7 +149,11 @@ Model buildModel() {
     std::vector<Vec3> verts;
     for (int b = 0; b < BoneCount; ++b) {
       Part part = partOf(b);
-      for (int i = 0; i < 8; ++i) verts.push_back(place(b, corner(part, i), pose));
+      for (int i = 0; i < 8; ++i) {
+        // Chunky proportions read better from the camera high above.
+        Vec3 p = place(b, corner(part, i), pose);
+        verts.push_back({p.x * kGirth, p.y, p.z * kGirth});
+      }
     }
     // Keep the lowest point on the floor in every frame.
     float low = 1e9f;

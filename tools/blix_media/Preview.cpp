@@ -189,28 +189,46 @@ Image checker(int w, int h) {
   return img;
 }
 
+// The arena as the game's camera sees it: from y = 16 straight down, 50 degrees
+// vertical field of view, 4:3 picture, +z up the screen; the two players on
+// their start cells.
 Image arenaView(Sheet& s, int level) {
   char name[32];
   std::snprintf(name, sizeof name, "level%02d", level);
-  Raster r(540, 420, rgb(0, 0, 0));
+  Raster r(560, 420, rgb(0, 0, 0));
   Camera cam;
-  cam.eye = {0, 30, 0};
+  cam.eye = {0, 16, 0};
   cam.target = {0, 0, 0};
   cam.up = {0, 0, 1};
-  cam.fovY = 0;
-  cam.orthoHeight = 14;
+  cam.fovY = 50.0f * 3.14159265f / 180;
   r.setCamera(cam);
   drawParts(r, s.xFile("FileX/Plane.x"));
   drawParts(r, s.xFile(std::string("FileX/") + name + ".x"));
   std::vector<Part> crate = s.xFile("models/00krabica.X");
   for (Vec3 p : s.sceneCrates(std::string("Scena/") + name + ".scena")) drawParts(r, crate, p);
+  struct Player {
+    Vec3 at;
+    float yaw;
+    const char* skin;
+    Color ring;
+  };
+  const Player players[] = {{{7, 0, 5}, 3.14159265f, "zorvan4.bmp", rgb(255, 60, 50)}, {{-7, 0, -5}, 0, "zorvan.bmp", rgb(70, 140, 255)}};
   Image& img = r.image();
-  const std::pair<Vec3, Color> starts[] = {{{7, 0, 5}, rgb(255, 60, 50)}, {{-7, 0, -5}, rgb(70, 140, 255)}};
-  for (const auto& [p, c] : starts) {
+  for (const Player& p : players) {
     float x, y;
-    r.project(p, x, y);
-    glowShape(img, ring(x, y, 10, 3), c, 6, 0.8f);
-    fillShape(img, ring(x, y, 10, 3), c);
+    r.project(p.at, x, y);
+    glowShape(img, ring(x, y, 13, 3), p.ring, 6, 0.8f);
+    fillShape(img, ring(x, y, 13, 3), p.ring);
+  }
+  for (const Player& p : players) {
+    std::string frame;
+    std::vector<Vertex> tris = s.md2Frame("MD2/Bomber01.md2", 0, frame);
+    float c = std::cos(p.yaw), sn = std::sin(p.yaw);
+    for (Vertex& v : tris) {
+      Vec3 q = v.p * 0.027f;
+      v.p = Vec3{q.x * c + q.z * sn, q.y, -q.x * sn + q.z * c} + p.at + Vec3{0, 0.475f, 0};
+    }
+    r.draw(tris, &s.picture("Maps/" + std::string(p.skin)), {1, 1, 1, 1});
   }
   return img;
 }
@@ -284,14 +302,14 @@ int main(int argc, char** argv) {
       y += 340;
     }
 
-    heading("Arenas from above (crates from the scene files; rings: start cells)");
+    heading("Arenas through the game's camera (crates from the scene files; players on their start cells)");
     x = 16;
     for (int level = 1; level <= 3; ++level) {
       sheet.draw(arenaView(s, level), x, y);
       char label[32];
       std::snprintf(label, sizeof label, "FileX/level%02d.x", level);
       s.text(sheet, label, x, y + 440, 14, rgb(220, 220, 230));
-      x += 556;
+      x += 566;
     }
     y += 460;
 
