@@ -14,13 +14,15 @@ using namespace mediatest;
 
 namespace {
 
+// Files with their bytes, and folders (as empty entries ending in "/").
 std::map<std::string, std::vector<uint8_t>> treeContents(const fs::path& root) {
   std::map<std::string, std::vector<uint8_t>> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) {
-      std::u8string rel = fs::relative(e.path(), root).generic_u8string();
-      out[std::string(rel.begin(), rel.end())] = readFile(e.path());
-    }
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    std::u8string rel = fs::relative(e.path(), root).generic_u8string();
+    std::string name(rel.begin(), rel.end());
+    if (e.is_regular_file()) out[name] = readFile(e.path());
+    else if (e.is_directory()) out[name + "/"] = {};
+  }
   return out;
 }
 
@@ -91,6 +93,8 @@ TEST(MediaTree, EveryFileTheGameOpensIsThere) {
       EXPECT_GT(fs::file_size(p), 0u) << rel;
     }
   }
+  for (const char* folder : {"FileX", "Sound", "Light", "Scena", "Maps/anim", "Maps/plocha", "Maps/inventar", "Maps", "MD2", "models", "engin"})
+    EXPECT_TRUE(fs::is_directory(mediaDir() / folder)) << folder;
   // Without light files the built-in red and blue lights follow the players.
   if (fs::exists(mediaDir() / "Light"))
     for (const auto& e : fs::directory_iterator(mediaDir() / "Light")) ADD_FAILURE() << "unexpected light file " << e.path();
