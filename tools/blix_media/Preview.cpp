@@ -126,6 +126,8 @@ class Sheet {
     return out;
   }
 
+  bool fits(const std::string& t, float size, float width) const { return label_.measure(t, size) <= width; }
+
   void text(Image& img, const std::string& s, float x, float y, float size, Color c, bool bold = false, Align a = Align::Left) {
     TextStyle st;
     st.size = size;
@@ -346,7 +348,8 @@ int main(int argc, char** argv) {
       Image tile = checker(128, 128);
       tile.draw(img.width() <= 64 ? img.resized(img.width() * (128 / img.width()), img.height() * (128 / img.width())) : img.resized(128, 128), 0, 0);
       sheet.draw(tile, x, y);
-      s.text(sheet, t.substr(5), x, y + 146, 13, rgb(220, 220, 230));
+      std::string label = t.substr(t.rfind('/') + 1);
+      s.text(sheet, label, x, y + 146, s.fits(label, 13, 132) ? 13 : 11, rgb(220, 220, 230));
       char size[32];
       std::snprintf(size, sizeof size, "%d x %d", img.width(), img.height());
       s.text(sheet, size, x, y + 163, 12, rgb(150, 150, 170));
