@@ -130,6 +130,29 @@ TEST(ModelFiles, CharacterHasIdleAndRunFramesWithFeetOnTheFloor) {
       EXPECT_GT(soleX / soles, 0.5f) << name;
     }
   }
+  // The GL command list draws the same triangles: strips (count > 0) and fans
+  // (count < 0) of vertices in range, closed by a zero that ends the file.
+  uint32_t numGl = u32(b, 36), ofsGl = u32(b, 60);
+  ASSERT_EQ(ofsGl + 4 * numGl, ofsEnd);
+  size_t at = ofsGl, glTriangles = 0;
+  for (;;) {
+    ASSERT_LT(at + 4, b.size() + 1);
+    int32_t count = static_cast<int32_t>(u32(b, at));
+    at += 4;
+    if (count == 0) break;
+    uint32_t n = static_cast<uint32_t>(std::abs(count));
+    ASSERT_GE(n, 3u);
+    for (uint32_t k = 0; k < n; ++k, at += 12) {
+      ASSERT_LE(at + 12, b.size());
+      EXPECT_LT(u32(b, at + 8), numXyz);
+      EXPECT_GE(f32(b, at), 0.0f);
+      EXPECT_LE(f32(b, at), 1.0f);
+    }
+    glTriangles += n - 2;
+  }
+  EXPECT_EQ(at, b.size());
+  EXPECT_EQ(glTriangles, numTris);
+
   Assimp::Importer imp;
   const aiScene* s = imp.ReadFile(mediaPath("MD2/Bomber01.md2").string(), 0);
   ASSERT_TRUE(s) << imp.GetErrorString();
