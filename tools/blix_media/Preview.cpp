@@ -197,7 +197,7 @@ Image checker(int w, int h) {
 Image arenaView(Sheet& s, int level) {
   char name[32];
   std::snprintf(name, sizeof name, "level%02d", level);
-  Raster r(560, 420, rgb(0, 0, 0));
+  Raster r(544, 408, rgb(0, 0, 0));
   Camera cam;
   cam.eye = {0, 16, 0};
   cam.target = {0, 0, 0};
@@ -310,8 +310,8 @@ int main(int argc, char** argv) {
       sheet.draw(arenaView(s, level), x, y);
       char label[32];
       std::snprintf(label, sizeof label, "FileX/level%02d.x", level);
-      s.text(sheet, label, x, y + 440, 14, rgb(220, 220, 230));
-      x += 566;
+      s.text(sheet, label, x, y + 428, 14, rgb(220, 220, 230));
+      x += 556;
     }
     y += 460;
 
