@@ -8,4 +8,4 @@ build="$root/build"
 [ "${ZERADED_SANITIZE:-0}" = 1 ] && build="$root/build-asan"
 cd "$build"
 export SDL_AUDIODRIVER=dummy
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" "$@"
+exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$(nproc)" "$@"
