@@ -149,6 +149,17 @@ TEST_F(GlDeviceTest, LightsAndMaterialsShadeLitMeshes)
     device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
     frame_done();
     EXPECT_EQ(pixel(160, 260), 0xFF0000u);
+    // Moving the mesh, then touching only a light, still draws it where it was moved.
+    device_->set_transform(TransformKind::World, matrix_translation(1.0f, 0, 0));
+    device_->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    sun.diffuse = {0, 0, 0, 0};
+    device_->set_light(0, sun);
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    frame_done();
+    EXPECT_EQ(pixel(160 + 320, 260), 0x200000u) << "the second draw, moved and lit by ambient only";
+    EXPECT_EQ(pixel(160, 260), 0x000000u);
 }
 
 TEST_F(GlDeviceTest, PointSpritesScaleWithTheViewportHeight)

@@ -332,14 +332,20 @@ void GlDevice::apply_state(bool pretransformed)
     const auto rs = [this](RenderState s) { return render_state(s); };
     const auto rf = [this](RenderState s) { return render_state_float(s); };
 
+    // Lights are given in world space and fixed by the view at the time they
+    // are set; they go in before the model-view matrix is loaded.
+    if (dirty & kDirtyView)
+        dirty |= kDirtyLights;
+    if (dirty & kDirtyLights)
+        dirty |= kDirtyTransform;
     if (dirty & kDirtyViewport) {
         const Viewport& v = state_.viewport;
         glViewport(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
                    static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
         glDepthRange(v.min_z, v.max_z);
-        dirty |= kDirtyTransform;
+        dirty |= kDirtyTransform | kDirtyRender; // point sizes follow the viewport height
     }
-    if (dirty & (kDirtyLights | kDirtyTransform))
+    if (dirty & kDirtyLights)
         apply_lights();
     if (dirty & kDirtyTransform) {
         glMatrixMode(GL_PROJECTION);
