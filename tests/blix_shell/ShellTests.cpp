@@ -154,8 +154,10 @@ TEST_F(Shell, TheAuthorsScreenReturnsAfter200UnitsAndOpensAgainWhileFiveIsHeld)
     start();
     keys.press(kKey5);
     int pass = 0, entered = -1, left = -1, again = -1;
+    std::uint64_t presented = 0;
     each_pass = [&] {
         pass = static_cast<int>(window.tick_reads());
+        presented = device->frames_presented();
         if (Game_State == kStateAuthors && entered < 0)
             entered = pass;
         if (entered > 0 && left < 0 && Game_State == kStateMenu)
@@ -168,7 +170,7 @@ TEST_F(Shell, TheAuthorsScreenReturnsAfter200UnitsAndOpensAgainWhileFiveIsHeld)
     EXPECT_FALSE(Front_End_Loop());
     EXPECT_EQ(left - entered, 201) << "the timer must exceed 200";
     EXPECT_EQ(again - left, 5) << "the next key poll sees 5 still held";
-    EXPECT_GE(device->frames_presented(), 201u);
+    EXPECT_GE(presented, 201u) << "the authors screen draws every pass";
     EXPECT_EQ(count("intro"), 2);
 }
 
