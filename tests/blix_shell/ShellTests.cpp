@@ -116,7 +116,8 @@ TEST_F(Shell, FrameTimingDescribesThePassBeforeAndRounds)
 TEST_F(Shell, LoadingShowsTheIntroAndKeysArePolledEveryFourUnits)
 {
     start();
-    int passes = 0;
+    int passes = 0, loss_resets = 0;
+    game_hooks().Reset_Losses = [&] { ++loss_resets; };
     each_pass = [&] {
         passes = static_cast<int>(window.tick_reads()) - 1; // the loop samples the clock once on entry
         if (passes == 3)
@@ -128,6 +129,7 @@ TEST_F(Shell, LoadingShowsTheIntroAndKeysArePolledEveryFourUnits)
     EXPECT_EQ(Running, kFalse);
     // Pass 1 loads; the timer passes 4 at pass 6, the first key poll.
     EXPECT_EQ(passes, 5);
+    EXPECT_EQ(loss_resets, 1) << "the one key poll resets the duel's losses";
     EXPECT_EQ(count("release assets"), 1) << "Escape goes through Release_All";
     EXPECT_FALSE(The_Device);
     EXPECT_TRUE(window.closed());
