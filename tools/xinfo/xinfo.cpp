@@ -4,9 +4,11 @@
 //   bounds MINX MINY MINZ MAXX MAXY MAXZ   positions as read, before any frame transform
 //   frames N      MD2 only
 // A file it cannot read gives a one-line reason on stderr and exit status 1.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "Md2File.h"
 #include "XMesh.h"
 
 using namespace blix::assets;
@@ -41,6 +43,37 @@ int show_x(const std::string& path) {
     return 0;
 }
 
+int show_md2(const std::string& path) {
+    auto model = load_md2(path);
+    if (!model) {
+        std::fprintf(stderr, "%s\n", model.error().c_str());
+        return 1;
+    }
+    // Frame 0 as stored, in the file's own axes.
+    const Md2Frame& f = model->frames.front();
+    float mn[3], mx[3];
+    for (std::size_t i = 0; i < f.vertices.size(); ++i) {
+        for (int k = 0; k < 3; ++k) {
+            float p = f.vertices[i][k] * f.scale[k] + f.translate[k];
+            if (i == 0 || p < mn[k]) mn[k] = p;
+            if (i == 0 || p > mx[k]) mx[k] = p;
+        }
+    }
+    std::printf("meshes 1\ntriangles %zu\n", model->triangles.size());
+    print_bounds(mn, mx);
+    std::printf("frames %zu\n", model->frames.size());
+    return 0;
+}
+
+bool starts_with(const std::string& path, const char magic[4]) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char head[4] = {};
+    bool ok = std::fread(head, 1, 4, f) == 4 && std::equal(head, head + 4, magic);
+    std::fclose(f);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -48,5 +81,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: xinfo FILE (an .x or .md2 file)\n");
         return 2;
     }
-    return show_x(argv[1]);
+    std::string path = argv[1];
+    if (starts_with(path, "IDP2")) return show_md2(path);
+    if (starts_with(path, "xof ")) return show_x(path);
+    // Neither signature: let the X reader name the problem (missing file, bad header).
+    return show_x(path);
 }
