@@ -1,25 +1,40 @@
 #include "ReadResult.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace blix::assets {
 
 ReadResult<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
     using R = ReadResult<std::vector<std::uint8_t>>;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return R::fail(file_label(path) + ": cannot open: " + std::strerror(errno));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        bytes.insert(bytes.end(), chunk, chunk + n);
-        if (n < sizeof chunk) break;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return R::fail(file_label(path) + ": cannot open: " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return R::fail(file_label(path) + ": not a regular file");
     }
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return R::fail(file_label(path) + ": read error");
+    // One allocation of the size the file has now; a file that grows meanwhile is read in full anyway.
+    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(bytes.size() + 65536);
+        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return R::fail(file_label(path) + ": read error: " + std::strerror(err));
+        }
+        if (n == 0) break;
+        have += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(have);
     return R::ok(std::move(bytes));
 }
 

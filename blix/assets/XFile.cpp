@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -181,6 +182,10 @@ private:
             XToken t = tok_.next();
             switch (t.kind) {
             case XTok::RBrace:
+                for (std::size_t i = 0; i < decl.members.size(); ++i)
+                    for (XDimension& d : decl.members[i].dimensions)
+                        for (std::size_t j = 0; j < i && !d.member.empty(); ++j)
+                            if (iequals(decl.members[j].name, d.member)) d.member_index = int(j);
                 return true;
             case XTok::Semicolon:
             case XTok::Comma:
@@ -344,6 +349,11 @@ private:
                 list_ += list_elem_;
                 return true;
             }
+            bool integral = false;
+            if (tok_.fast_number(real, integral)) {
+                integer = integral ? (real < 0 ? 0u - std::uint32_t(-real) : std::uint32_t(real)) : to_u32(real);
+                return true;
+            }
             XToken t = tok_.next();
             switch (t.kind) {
             case XTok::Comma:
@@ -417,40 +427,139 @@ private:
         return true;
     }
 
+    static std::size_t prim_size(XPrim prim) {
+        switch (prim) {
+        case XPrim::Word: case XPrim::Sword: return 2;
+        case XPrim::Char: case XPrim::Uchar: return 1;
+        case XPrim::Double: return 8;
+        default: return 4;
+        }
+    }
+    static bool is_text(XPrim prim) { return prim == XPrim::String || prim == XPrim::Unicode || prim == XPrim::Cstring; }
+
+    // A template made only of fixed numbers of one numeric type (Vector, Coords2d,
+    // Matrix4x4, ColorRGBA...) reads as a plain run of that type.
+    struct Flat { XPrim prim = XPrim::Void; std::uint32_t count = 0; };
+    Flat flat(const XTemplate* t, int depth = 0) {
+        auto it = flat_.find(t);
+        if (it != flat_.end()) return it->second;
+        Flat f;
+        bool ok = depth < 8 && !t->members.empty();
+        for (const XMember& m : t->members) {
+            if (!ok) break;
+            std::uint32_t n = 1;
+            for (const XDimension& d : m.dimensions) {
+                if (!d.member.empty() || d.literal == 0 || d.literal > 4096) { ok = false; break; }
+                n *= d.literal;
+            }
+            if (!ok) break;
+            Flat part;
+            if (m.primitive) {
+                part = {m.prim, n};
+            } else {
+                const XTemplate* sub = lookup(m.type_name);
+                part = sub ? flat(sub, depth + 1) : Flat{};
+                part.count *= n;
+            }
+            if (part.count == 0 || is_text(part.prim) || (f.count > 0 && part.prim != f.prim)) { ok = false; break; }
+            f.prim = part.prim;
+            f.count += part.count;
+            if (f.count > 65536) ok = false;
+        }
+        if (!ok) f = Flat{};
+        flat_.emplace(t, f);
+        return f;
+    }
+
+    static void store(XPrim prim, std::uint8_t* out, double real, std::uint32_t integer) {
+        switch (prim) {
+        case XPrim::Word:
+        case XPrim::Sword: { std::uint16_t v = std::uint16_t(integer); std::memcpy(out, &v, 2); break; }
+        case XPrim::Char:
+        case XPrim::Uchar: *out = std::uint8_t(integer); break;
+        case XPrim::Float: { float v = to_f32(real); std::memcpy(out, &v, 4); break; }
+        case XPrim::Double: std::memcpy(out, &real, 8); break;
+        default: std::memcpy(out, &integer, 4); break;
+        }
+    }
+
+    // `count` values of one primitive type, appended in one piece.
+    bool read_run(XPrim prim, std::uint64_t count, XDataObject& obj, const XTemplate& tmpl, const XMember& m) {
+        if (is_text(prim)) {
+            std::uint32_t ignored;
+            for (std::uint64_t i = 0; i < count; ++i)
+                if (!read_value(prim, obj, ignored)) return fail(tmpl.name + " '" + obj.name_ + "': bad " + m.name);
+            return true;
+        }
+        // Each value takes at least one byte of the file or one slot of the current list.
+        if (count > std::uint64_t(tok_.remaining()) + list_left_)
+            return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count " + std::to_string(count) + " is larger than the file");
+        const std::size_t size = prim_size(prim);
+        const std::size_t at = obj.data_.size();
+        obj.data_.resize(at + std::size_t(count) * size);
+        std::uint8_t* out = obj.data_.data() + at;
+        const bool raw_ints = (prim == XPrim::Dword || prim == XPrim::Sdword);
+        std::uint64_t i = 0;
+        while (i < count) {
+            if (list_left_ > 0 && size == 4 &&
+                ((prim == XPrim::Float && list_float_ && list_elem_ == 4) || (raw_ints && !list_float_))) {
+                std::uint64_t k = std::min<std::uint64_t>(list_left_, count - i);
+                std::memcpy(out + i * 4, list_, std::size_t(k) * 4);
+                list_ += k * 4;
+                list_left_ -= std::uint32_t(k);
+                i += k;
+                continue;
+            }
+            double real = 0;
+            std::uint32_t integer = 0;
+            if (!next_number(real, integer)) return fail(tmpl.name + " '" + obj.name_ + "': bad " + m.name);
+            store(prim, out + i * size, real, integer);
+            ++i;
+        }
+        return true;
+    }
+
     bool read_members(const XTemplate& tmpl, XDataObject& obj, int depth) {
         if (depth > kMaxDepth) return fail("template '" + tmpl.name + "' nests too deep");
-        struct Local { const std::string* name; std::uint32_t value; };
-        Local locals[16];
-        std::size_t nlocals = 0;
-        for (const XMember& m : tmpl.members) {
+        std::uint32_t small[16];
+        std::vector<std::uint32_t> large;
+        std::uint32_t* values = small;
+        if (tmpl.members.size() > 16) {
+            large.resize(tmpl.members.size());
+            values = large.data();
+        }
+        for (std::size_t mi = 0; mi < tmpl.members.size(); ++mi) {
+            const XMember& m = tmpl.members[mi];
+            values[mi] = 0;
             std::uint64_t count = 1;
             for (const XDimension& d : m.dimensions) {
                 std::uint64_t size = d.literal;
                 if (!d.member.empty()) {
-                    bool found = false;
-                    for (std::size_t i = 0; i < nlocals; ++i)
-                        if (iequals(*locals[i].name, d.member)) { size = locals[i].value; found = true; }
-                    if (!found) return fail("template '" + tmpl.name + "': array size '" + d.member + "' is not a member");
+                    if (d.member_index < 0) return fail("template '" + tmpl.name + "': array size '" + d.member + "' is not a member");
+                    size = values[d.member_index];
                 }
                 count *= size;
                 if (count > work_limit_) return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count " + std::to_string(count) + " is larger than the file");
             }
-            const XTemplate* sub = nullptr;
-            if (!m.primitive) {
-                sub = lookup(m.type_name);
-                if (!sub) return fail("template '" + tmpl.name + "': unknown member type '" + m.type_name + "'");
-            }
             work_ += count;
             if (work_ > work_limit_) return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count is larger than the file");
-            for (std::uint64_t i = 0; i < count; ++i) {
-                if (m.primitive) {
-                    std::uint32_t v = 0;
-                    if (!read_value(m.prim, obj, v)) return fail(tmpl.name + " '" + obj.name_ + "': bad " + m.name);
-                    if (m.dimensions.empty() && nlocals < 16) locals[nlocals++] = {&m.name, v};
-                } else if (!read_members(*sub, obj, depth + 1)) {
+            if (m.primitive) {
+                if (m.dimensions.empty()) {
+                    if (!read_value(m.prim, obj, values[mi])) return fail(tmpl.name + " '" + obj.name_ + "': bad " + m.name);
+                } else if (!read_run(m.prim, count, obj, tmpl, m)) {
                     return false;
                 }
+                continue;
             }
+            const XTemplate* sub = lookup(m.type_name);
+            if (!sub) return fail("template '" + tmpl.name + "': unknown member type '" + m.type_name + "'");
+            Flat f = flat(sub);
+            if (f.count > 0) {
+                if (!read_run(f.prim, count * f.count, obj, tmpl, m)) return false;
+                continue;
+            }
+            for (std::uint64_t i = 0; i < count; ++i)
+                if (!read_members(*sub, obj, depth + 1)) return false;
         }
         return true;
     }
@@ -468,6 +577,7 @@ private:
     std::string error_;
     std::unordered_map<std::string, const XTemplate*> templates_;
     std::unordered_map<std::string, XDataObject*> named_;
+    std::unordered_map<const XTemplate*, Flat> flat_;
     std::vector<std::pair<XDataObject*, std::size_t>> pending_;
     const std::uint8_t* list_ = nullptr;
     std::uint32_t list_left_ = 0;

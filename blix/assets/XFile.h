@@ -22,7 +22,8 @@ namespace blix::assets {
 
 struct XDimension {
     std::uint32_t literal = 0;
-    std::string member;  // empty: the literal is the size
+    std::string member;      // empty: the literal is the size
+    int member_index = -1;   // the earlier member of the same template that `member` names
 };
 
 struct XMember {

@@ -49,10 +49,64 @@ XTokenizer::XTokenizer(std::span<const std::uint8_t> body, bool binary, int floa
 
 const XToken& XTokenizer::peek() {
     if (!has_peek_) {
+        peek_start_ = pos_;
         peeked_ = scan();
         has_peek_ = true;
     }
     return peeked_;
+}
+
+bool XTokenizer::fast_number(double& real, bool& integral) {
+    if (binary_ || has_peek_ || !error_.empty()) return false;
+    std::size_t p = pos_, line = line_;
+    for (;;) {
+        while (p < size_ && is_space(data_[p])) {
+            if (data_[p] == '\n') ++line;
+            ++p;
+        }
+        if (p >= size_) return false;
+        std::uint8_t c = data_[p];
+        if (c == ',' || c == ';') { ++p; continue; }
+        if (c == '#' || (c == '/' && p + 1 < size_ && data_[p + 1] == '/')) {
+            while (p < size_ && data_[p] != '\n') ++p;
+            continue;
+        }
+        break;
+    }
+    std::size_t start = p;
+    bool neg = false;
+    if (data_[p] == '-' || data_[p] == '+') { neg = data_[p] == '-'; ++p; }
+    std::uint64_t mantissa = 0;
+    int digits = 0, fraction = 0;
+    bool dot = false;
+    while (p < size_ && is_digit(data_[p])) {
+        if (++digits > 18) return false;
+        mantissa = mantissa * 10 + (data_[p++] - '0');
+    }
+    if (p < size_ && data_[p] == '.') {
+        dot = true;
+        ++p;
+        while (p < size_ && is_digit(data_[p])) {
+            if (++digits > 18) return false;
+            mantissa = mantissa * 10 + (data_[p++] - '0');
+            ++fraction;
+        }
+    }
+    if (digits == 0) return false;
+    if (p < size_ && !is_delim(data_[p]) && !(data_[p] == '/' && p + 1 < size_ && data_[p + 1] == '/')) return false;
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
+                                        1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    if (!dot && mantissa > 0xffffffffull) return false;
+    if (mantissa > (1ull << 53)) return false;
+    // Both operands are exact, so the quotient is the correctly rounded value.
+    real = double(mantissa) / kPow10[fraction];
+    if (neg) real = -real;
+    integral = !dot;
+    token_line_ = line;
+    token_pos_ = start;
+    pos_ = p;
+    line_ = line;
+    return true;
 }
 
 XToken XTokenizer::next() {

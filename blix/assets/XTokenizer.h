@@ -39,10 +39,14 @@ public:
 
     XToken next();
     const XToken& peek();
+    // Text only: skips separators and reads a plain decimal number (no exponent)
+    // without building a token. False, with nothing consumed, when something
+    // else stands there; the caller then goes through next().
+    bool fast_number(double& real, bool& integral);
     // Where the last token came from, for messages: "line 12" or "byte 340".
     std::string where() const;
     // Bytes not yet tokenised; bounds array sizes a file can claim.
-    std::size_t remaining() const { return size_ - pos_; }
+    std::size_t remaining() const { return size_ - (has_peek_ ? peek_start_ : pos_); }
     const std::string& error() const { return error_; }
     bool binary() const { return binary_; }
 
@@ -61,6 +65,7 @@ private:
     bool binary_;
     int float_bytes_;
     bool has_peek_ = false;
+    std::size_t peek_start_ = 0;
     XToken peeked_;
     std::string error_;
 };
