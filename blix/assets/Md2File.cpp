@@ -84,14 +84,15 @@ ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::st
     }
 
     model.frames.resize(std::size_t(h.num_frames));
+    const std::size_t per_frame = 4 * std::size_t(h.num_vertices);
+    model.vertex_bytes.resize(model.frames.size() * per_frame);
     for (std::size_t f = 0; f < model.frames.size(); ++f) {
         Md2Frame& frame = model.frames[f];
         cur.seek(std::size_t(h.ofs_frames) + f * std::size_t(h.frame_size));
         for (float& s : frame.scale) s = cur.f32();
         for (float& t : frame.translate) t = cur.f32();
         frame.name = cur.fixed_text(16);
-        frame.vertices.resize(std::size_t(h.num_vertices));
-        for (auto& v : frame.vertices) cur.bytes(v.data(), 4);
+        cur.bytes(model.vertex_bytes.data() + f * per_frame, per_frame);
     }
     if (cur.failed()) return fail("data runs past the end of the file");
     return R::ok(std::move(model));
@@ -108,10 +109,11 @@ void expand_md2_frame(const Md2Model& model, std::size_t frame, std::span<const 
     out.resize(model.triangles.size() * 3);
     if (frame >= model.frames.size()) return;
     const Md2Frame& fr = model.frames[frame];
+    const auto raw_vertices = model.frame_vertices(frame);
     std::size_t k = 0;
     for (const Md2Triangle& t : model.triangles) {
         for (int c = 0; c < 3; ++c) {
-            const auto& raw = fr.vertices[t.vertex[c]];
+            const std::uint8_t* raw = &raw_vertices[4 * std::size_t(t.vertex[c])];
             Vertex274& v = out[k++];
             v.x = raw[0] * fr.scale[0] + fr.translate[0];
             v.y = raw[2] * fr.scale[2] + fr.translate[2];

@@ -30,7 +30,6 @@ struct Md2Frame {
     std::string name;                       // up to 16 characters
     std::array<float, 3> scale;             // file axes (x, y, z; z is up)
     std::array<float, 3> translate;
-    std::vector<std::array<std::uint8_t, 4>> vertices;  // x, y, z, normal index
 };
 
 struct Md2Model {
@@ -39,6 +38,13 @@ struct Md2Model {
     std::vector<std::array<float, 2>> uv;   // s / skin width, t / skin height
     std::vector<Md2Triangle> triangles;
     std::vector<Md2Frame> frames;
+    // Every frame's vertices, frame after frame, four bytes each: x, y, z, normal index.
+    std::vector<std::uint8_t> vertex_bytes;
+
+    std::span<const std::uint8_t> frame_vertices(std::size_t frame) const {
+        const std::size_t n = 4 * std::size_t(header.num_vertices);
+        return std::span<const std::uint8_t>(vertex_bytes).subspan(frame * n, n);
+    }
 };
 
 // Normal indices run 0..161; larger ones in a file are clamped when expanding.

@@ -67,8 +67,9 @@ ReadResult<Summary> ours(const std::vector<std::uint8_t>& bytes, const std::stri
         s.meshes = 1;
         s.triangles = m->triangles.size();
         const Md2Frame& f = m->frames.front();
-        for (const auto& v : f.vertices)
-            s.widen(v[0] * f.scale[0] + f.translate[0], v[1] * f.scale[1] + f.translate[1], v[2] * f.scale[2] + f.translate[2]);
+        const auto raw = m->frame_vertices(0);
+        for (std::size_t i = 0; i + 3 < raw.size(); i += 4)
+            s.widen(raw[i] * f.scale[0] + f.translate[0], raw[i + 1] * f.scale[1] + f.translate[1], raw[i + 2] * f.scale[2] + f.translate[2]);
         return ReadResult<Summary>::ok(s);
     }
     auto x = read_x_file(bytes, label);

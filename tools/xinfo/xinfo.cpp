@@ -51,10 +51,11 @@ int show_md2(const std::string& path) {
     }
     // Frame 0 as stored, in the file's own axes.
     const Md2Frame& f = model->frames.front();
+    const auto vertices = model->frame_vertices(0);
     float mn[3], mx[3];
-    for (std::size_t i = 0; i < f.vertices.size(); ++i) {
+    for (std::size_t i = 0; i < vertices.size() / 4; ++i) {
         for (int k = 0; k < 3; ++k) {
-            float p = f.vertices[i][k] * f.scale[k] + f.translate[k];
+            float p = vertices[4 * i + std::size_t(k)] * f.scale[k] + f.translate[k];
             if (i == 0 || p < mn[k]) mn[k] = p;
             if (i == 0 || p > mx[k]) mx[k] = p;
         }
