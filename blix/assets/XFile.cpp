@@ -591,13 +591,11 @@ namespace {
 
 struct StandardSet {
     std::vector<XTemplate> list;
-    std::unordered_map<std::string, const XTemplate*> by_name;
     StandardSet() {
         const auto* text = reinterpret_cast<const std::uint8_t*>(kStandardTemplates);
         XTokenizer tok(std::span<const std::uint8_t>(text, std::strlen(kStandardTemplates)), false, 32);
         XParser parser(tok, nullptr);
         parser.read_templates(list);
-        for (const XTemplate& t : list) by_name.emplace(lower(t.name), &t);
     }
 };
 
@@ -609,15 +607,10 @@ const StandardSet& standard_set() {
 } // namespace
 
 const XTemplate* standard_x_template(std::string_view name) {
-    const auto& set = standard_set();
-    if (name.size() > 64) return nullptr;
-    char buf[64];
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        buf[i] = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-    }
-    auto it = set.by_name.find(std::string(buf, name.size()));
-    return it == set.by_name.end() ? nullptr : it->second;
+    // About forty names, most rejected on length: a scan beats hashing a lowered copy.
+    for (const XTemplate& t : standard_set().list)
+        if (t.name.size() == name.size() && iequals(t.name, name)) return &t;
+    return nullptr;
 }
 
 bool XDataObject::is(std::string_view type) const { return iequals(type_, type); }

@@ -30,7 +30,7 @@ bool iequal(std::string_view a, std::string_view b) {
     return true;
 }
 
-struct Keyword { const char* text; XTok kind; XPrim prim; };
+struct Keyword { std::string_view text; XTok kind; XPrim prim; };
 constexpr Keyword kKeywords[] = {
     {"template", XTok::Template, XPrim::Void}, {"array", XTok::Array, XPrim::Void},
     {"WORD", XTok::Type, XPrim::Word},         {"DWORD", XTok::Type, XPrim::Dword},
@@ -256,7 +256,7 @@ XToken XTokenizer::scan_text() {
         // Not a number after all (a name such as 3DSMesh_1).
     }
     for (const Keyword& k : kKeywords) {
-        if (iequal(t.text, k.text)) {
+        if (t.text.size() == k.text.size() && iequal(t.text, k.text)) {
             t.kind = k.kind;
             t.prim = k.prim;
             return t;
