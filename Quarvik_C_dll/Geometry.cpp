@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #endif
 
 namespace quarvik {
@@ -74,29 +74,50 @@ extern "C" void Rotacia_Okolo_Y(QuarvikVector* result, const QuarvikVector* cent
     result->z = c.z - *radius * std::sin(*angle);
 }
 
+namespace {
+
+// Element by element, so result may be exactly first or second.
+void blend_plain(float* result, const float* first, const float* second, std::size_t n, float t)
+{
+    const float s = 1.0f - t;
+    for (std::size_t i = 0; i < n; ++i)
+        result[i] = s * first[i] + t * second[i];
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx"))) void blend_avx(float* result, const float* first, const float* second,
+                                              std::size_t n, float t)
+{
+    const __m256 vs = _mm256_set1_ps(1.0f - t);
+    const __m256 vt = _mm256_set1_ps(t);
+    std::size_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256 a0 = _mm256_loadu_ps(first + i);
+        const __m256 a1 = _mm256_loadu_ps(first + i + 8);
+        const __m256 b0 = _mm256_loadu_ps(second + i);
+        const __m256 b1 = _mm256_loadu_ps(second + i + 8);
+        _mm256_storeu_ps(result + i, _mm256_add_ps(_mm256_mul_ps(vs, a0), _mm256_mul_ps(vt, b0)));
+        _mm256_storeu_ps(result + i + 8, _mm256_add_ps(_mm256_mul_ps(vs, a1), _mm256_mul_ps(vt, b1)));
+    }
+    blend_plain(result + i, first + i, second + i, n - i, t);
+}
+#endif
+
+} // namespace
+
 extern "C" QuarvikTruth AnimateLinearDLL(float* result, const float* first, const float* second, const int* count,
                                          const float* factor, const void*, const void*)
 {
     if (*count <= 0)
         return 1;
-    const float t = *factor;
-    const float s = 1.0f - t;
     const std::size_t n = static_cast<std::size_t>(*count) * 8;
-    std::size_t i = 0;
-#if defined(__SSE__)
-    // Element by element, so result may be exactly first or second.
-    const __m128 vs = _mm_set1_ps(s);
-    const __m128 vt = _mm_set1_ps(t);
-    for (; i + 8 <= n; i += 8) {
-        const __m128 a0 = _mm_loadu_ps(first + i);
-        const __m128 a1 = _mm_loadu_ps(first + i + 4);
-        const __m128 b0 = _mm_loadu_ps(second + i);
-        const __m128 b1 = _mm_loadu_ps(second + i + 4);
-        _mm_storeu_ps(result + i, _mm_add_ps(_mm_mul_ps(vs, a0), _mm_mul_ps(vt, b0)));
-        _mm_storeu_ps(result + i + 4, _mm_add_ps(_mm_mul_ps(vs, a1), _mm_mul_ps(vt, b1)));
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool has_avx = __builtin_cpu_supports("avx");
+    if (has_avx) {
+        blend_avx(result, first, second, n, *factor);
+        return 1;
     }
 #endif
-    for (; i < n; ++i)
-        result[i] = s * first[i] + t * second[i];
+    blend_plain(result, first, second, n, *factor);
     return 1;
 }

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +130,62 @@ TEST_F(Quarvik, BoxDetection)
         EXPECT_FLOAT_EQ(lib.DatabazaBBoxuMaxY(), k.max_y) << k.what;
         EXPECT_FLOAT_EQ(lib.DatabazaBBoxuMaxY(), k.max_y) << "getters have no side effect: " << k.what;
     }
+}
+
+// Many boxes over several storage blocks, a partial last one included: every
+// answer must be the first-added box a plain scan would find.
+TEST_F(Quarvik, BoxDetectionMatchesAPlainScanInAddingOrder)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> coordinate(-10, 10), extent(0.1f, 3);
+    std::vector<std::pair<V, V>> added;
+    set_boxes(1001);
+    for (int i = 0; i < 1001; ++i) {
+        const V low{coordinate(random), coordinate(random) / 4, coordinate(random)};
+        const V high{low.x + extent(random), low.y + extent(random), low.z + extent(random)};
+        ASSERT_TRUE(add_box(low, high));
+        added.emplace_back(low, high);
+    }
+    int hits = 0;
+    for (int probe = 0; probe < 2000; ++probe) {
+        const V p{coordinate(random), coordinate(random) / 4, coordinate(random)};
+        const float r = extent(random) / 4;
+        int expected = -1;
+        for (int i = 0; i < int(added.size()) && expected < 0; ++i) {
+            const auto& [lo, hi] = added[i];
+            if (p.x + r > lo.x && p.x - r < hi.x && p.y + r > lo.y && p.y - r < hi.y && p.z + r > lo.z &&
+                p.z - r < hi.z)
+                expected = i;
+        }
+        ASSERT_EQ(detect(p, r), expected >= 0) << probe;
+        if (expected >= 0) {
+            ++hits;
+            ASSERT_EQ(lib.DatabazaBBoxuMinY(), added[expected].first.y + 0.001f) << probe;
+            ASSERT_EQ(lib.DatabazaBBoxuMaxY(), added[expected].second.y + 0.001f) << probe;
+        }
+    }
+    EXPECT_GT(hits, 200) << "the probes should exercise hits as well as misses";
+}
+
+TEST_F(Quarvik, ExportsExactlyTheTwelveNames)
+{
+    FILE* pipe = popen("nm -D --defined-only '" QUARVIK_LIBRARY_PATH "'", "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> names;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe)) {
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        if (fields >> address >> kind >> name)
+            names.push_back(name);
+    }
+    pclose(pipe);
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> expected = {
+        "AnimateLinearDLL",    "DatabazaBBoxuADD",        "DatabazaBBoxuDetekcia", "DatabazaBBoxuMaxY",
+        "DatabazaBBoxuMinY",   "DatabazaBBoxuSET",        "DatabazaVertexovADD",   "DatabazaVertexovKolizia",
+        "DatabazaVertexovSET", "DozovLOG",                "Kolizia",               "Rotacia_Okolo_Y"};
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(Quarvik, BoxCapacityAndLog)

@@ -1,0 +1,46 @@
+// What the game logic needs from the machine: clock, input, sound and the screen.
+// The SDL program implements it; tests drive the logic through a fake.
+#pragma once
+
+#include <cstdint>
+
+#include "Types.h"
+
+namespace plinkadex {
+
+struct Context;
+
+// Key codes are SDL 1.2's, so the SDL host passes them through unchanged.
+namespace keys {
+constexpr int Return = 13, Escape = 27, Space = 32, N = 110;
+constexpr int Up = 273, Down = 274, Right = 275, Left = 276;
+}  // namespace keys
+
+struct InputEvent {
+  enum Type { None, Quit, MouseMotion, MouseDown, MouseUp, KeyDown, KeyUp };
+  Type type = None;
+  int key = 0;  // KeyDown, KeyUp
+  int x = 0;    // MouseMotion: pointer position
+  int y = 0;
+};
+
+class IHost {
+ public:
+  virtual ~IHost() = default;
+  virtual uint32_t Ticks() = 0;                  // milliseconds, wraps
+  virtual void Delay(uint32_t ms) = 0;           // sleeps
+  virtual bool PollEvent(InputEvent& event) = 0;
+  virtual bool KeyDown(int key) = 0;             // live keyboard state
+  virtual void GrabInput(bool on) = 0;
+  virtual void WarpMouse(int x, int y) = 0;
+  virtual void PlaySound(Sound sound) = 0;       // the sound option is checked by the caller
+  virtual void PlayMusic() = 0;                  // from the start, looping
+  virtual void HaltMusic() = 0;
+  // Opens (or reopens) the 640 x 480 screen. Throws std::runtime_error when no mode can be set.
+  virtual void SetVideoMode(bool fullscreen) = 0;
+  // Draws the frame for the current program state and shows it. May advance the
+  // animation counter (the playfield frame does).
+  virtual void DrawFrame(Context& context) = 0;
+};
+
+}  // namespace plinkadex

@@ -1,0 +1,107 @@
+#include "Menu.h"
+
+#include "Context.h"
+#include "Maps.h"
+
+namespace plinkadex {
+
+int OptionForMenuLine(int line) {
+  static const int kOrder[] = {optFullscreen, optMusic, optSound, optBackground, optStars, optExplosions};
+  return (line >= 0 && line < 6) ? kOrder[line] : optFullscreen;
+}
+
+void ApplyOptions(Context& c) {
+  COption& full = c.options[optFullscreen];
+  if (!full.applied) {
+    c.host.SetVideoMode(full.value);
+    full.applied = true;
+  }
+  COption& music = c.options[optMusic];
+  if (!music.applied) {
+    if (music.value) {
+      c.host.PlayMusic();
+    } else {
+      c.host.HaltMusic();
+    }
+    music.applied = true;
+  }
+}
+
+namespace {
+
+// Up and Down within 0..last; moving plays the step sound, the ends are silent.
+void MoveCursor(Context& c, int key, int last) {
+  if (key == keys::Up && c.menuCursor > 0) {
+    c.PlaySound(Sound::MenuStep);
+    --c.menuCursor;
+  } else if (key == keys::Down && c.menuCursor < last) {
+    c.PlaySound(Sound::MenuStep);
+    ++c.menuCursor;
+  }
+}
+
+}  // namespace
+
+void MenuKey(Context& c, int key) {
+  switch (c.menuState) {
+    case msMain:
+      MoveCursor(c, key, 5);
+      if (key != keys::Return) return;
+      c.PlaySound(Sound::MenuSelect);
+      switch (c.menuCursor) {
+        case 0:
+          if (c.resumeState == 2) {
+            c.programState = psGame;
+            c.host.HaltMusic();
+          }
+          break;
+        case 1:
+          c.menuState = msNewGame;
+          c.menuCursor = 0;
+          break;
+        case 2:
+          c.menuState = msOptions;
+          c.menuCursor = 0;
+          break;
+        case 3:
+          c.menuState = msHelp;
+          break;
+        case 4:
+          c.menuState = msCredits;
+          break;
+        case 5:
+          c.programState = psExit;
+          break;
+        default:
+          break;
+      }
+      break;
+    case msNewGame:
+      MoveCursor(c, key, 4);
+      if (key != keys::Return) return;
+      c.PlaySound(Sound::MenuSelect);
+      c.programState = psGame;
+      c.gameState = gsFirstBall;
+      c.mapIndex = kLevelCount * c.menuCursor - 1;
+      c.score = 0;
+      c.lives = 3;
+      c.host.HaltMusic();
+      NextMap(c);
+      break;
+    case msOptions:
+      MoveCursor(c, key, 5);
+      if (key != keys::Return && key != keys::Space) return;
+      c.PlaySound(Sound::MenuSelect);
+      {
+        COption& option = c.options[OptionForMenuLine(c.menuCursor)];
+        option.SetValue(!option.value);
+      }
+      ApplyOptions(c);
+      break;
+    case msHelp:
+    case msCredits:
+      break;
+  }
+}
+
+}  // namespace plinkadex

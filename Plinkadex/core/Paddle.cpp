@@ -1,0 +1,33 @@
+#include "Paddle.h"
+
+#include "Context.h"
+
+namespace plinkadex {
+
+int CPaddle::HalfWidth(const Context& c) const { return c.metrics.paddleWidth[size] / 2 + 2; }
+
+void CPaddle::Clamp(const Context& c) {
+  const int m = (5 * HalfWidth(c)) / 4;
+  if (x < m) x = m;
+  if (x > 480 - m) x = 480 - m;
+}
+
+void CPaddle::Update(Context& c) {
+  int step = direction * 6;
+  if (slow) step /= 2;
+  if (c.host.KeyDown(keys::Right)) x += step;
+  if (c.host.KeyDown(keys::Left)) x -= step;
+  Clamp(c);
+  for (size_t i = c.bonuses.size(); i-- > 0;) {
+    if (i < c.bonuses.size() && c.bonuses[i]->CheckPickup(c, x, y)) {
+      c.bonuses.erase(c.bonuses.begin() + static_cast<long>(i));
+    }
+  }
+}
+
+void CPaddle::MouseMove(Context& c, int pointerX) {
+  x += ((pointerX - 240) * direction) / (slow ? 5 : 2);
+  Clamp(c);
+}
+
+}  // namespace plinkadex

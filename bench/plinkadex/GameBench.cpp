@@ -1,0 +1,89 @@
+// Cost of the game's work per 25 ms step and of drawing one playfield frame: both must stay
+// far below the step period so the loop spends its time asleep.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+
+#include "Context.h"
+#include "Fixtures.h"
+#include "Loop.h"
+#include "Renderer.h"
+#include "SdlHost.h"
+
+namespace {
+
+using namespace plinkadex;
+
+class NullHost : public IHost {
+ public:
+  uint32_t Ticks() override { return 0; }
+  void Delay(uint32_t) override {}
+  bool PollEvent(InputEvent&) override { return false; }
+  bool KeyDown(int) override { return false; }
+  void GrabInput(bool) override {}
+  void WarpMouse(int, int) override {}
+  void PlaySound(Sound) override {}
+  void PlayMusic() override {}
+  void HaltMusic() override {}
+  void SetVideoMode(bool) override {}
+  void DrawFrame(Context&) override {}
+};
+
+TBrickColour BrickColourForRow(int row) { return static_cast<TBrickColour>(bcBlue + row % 6); }
+
+// A full field of breakable bricks with several balls and floaters in play.
+void FillField(Context& c) {
+  c.programState = psGame;
+  c.gameState = gsBallInGame;
+  c.energy = 40000;
+  for (int row = 0; row < 18; ++row) {
+    for (int column = 0; column < 14; ++column) {
+      c.bricks.push_back(std::make_unique<CBrick>(32 * column + 33, 16 * row + 25, BrickColourForRow(row), bsNormal, bbNone));
+    }
+  }
+}
+
+
+void BM_GameStep(benchmark::State& state) {
+  NullHost host;
+  Context c(host);
+  FillField(c);
+  for (int i = 0; i < 3; ++i) c.balls.push_back(std::make_unique<CBall>(c, 100.0f + 120 * i, 380.0f, btNormal));
+  for (int i = 0; i < 4; ++i) c.floaters.push_back(std::make_unique<CFloater>(32));
+  for (auto _ : state) {
+    RunStep(c);
+    if (c.balls.empty()) c.balls.push_back(std::make_unique<CBall>(c, 240.0f, 380.0f, btNormal));
+    if (c.bricks.size() < 100) {
+      c.bricks.clear();
+      FillField(c);
+    }
+  }
+}
+BENCHMARK(BM_GameStep);
+
+void BM_DrawPlayfield(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "plinkadex_bench_media";
+  test::WriteFixtureMedia(dir);
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(dir.string() + "/");
+  fonts.Load(dir.string() + "/");
+  Renderer renderer(sprites, fonts);
+  SDL_Surface* screen = test::MakeIndexedSurface(640, 480, 0);
+  PrepareScreen(screen, sprites[SpriteId::Hud]);
+  NullHost host;
+  Context c(host);
+  FillField(c);
+  c.stars = std::make_unique<CStars>(ParticleSprite::Star, *c.random);
+  c.balls.push_back(std::make_unique<CBall>(c, 240.0f, 300.0f, btNormal));
+  for (auto _ : state) renderer.Draw(screen, c);
+  SDL_FreeSurface(screen);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DrawPlayfield)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,686 @@
+#include "GlDevice.h"
+
+#include "SdlWindow.h"
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+namespace blix {
+
+namespace {
+
+// A texture with its OpenGL name; deleted with the context still alive only.
+class GlTexture : public Texture {
+public:
+    GlTexture(int width, int height, std::shared_ptr<bool> alive) : Texture(width, height), alive_(std::move(alive)) {}
+    ~GlTexture() override
+    {
+        if (name && *alive_)
+            glDeleteTextures(1, &name);
+    }
+    GLuint name = 0;
+    std::uint64_t uploaded = 0;
+    std::uint32_t applied_mag = 0, applied_min = 0, applied_u = 0, applied_v = 0;
+
+private:
+    std::shared_ptr<bool> alive_;
+};
+
+class GlFont : public Font {
+public:
+    GlFont(const std::string& face, float points, const std::string& file)
+        : Font(face, points, file)
+    {
+        if (!file.empty() && (TTF_WasInit() || TTF_Init() == 0)) {
+            const unsigned size = static_cast<unsigned>(std::max(1L, std::lround(points)));
+            ttf = TTF_OpenFontDPI(file.c_str(), static_cast<int>(size), 96, 96);
+        }
+    }
+    ~GlFont() override
+    {
+        if (ttf)
+            TTF_CloseFont(ttf);
+    }
+    TTF_Font* ttf = nullptr;
+};
+
+GLenum gl_compare(std::uint32_t f)
+{
+    switch (f) {
+    case compare::kNever: return GL_NEVER;
+    case compare::kLess: return GL_LESS;
+    case compare::kEqual: return GL_EQUAL;
+    case compare::kLessEqual: return GL_LEQUAL;
+    case compare::kGreater: return GL_GREATER;
+    case compare::kNotEqual: return GL_NOTEQUAL;
+    case compare::kGreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLenum gl_blend(std::uint32_t b)
+{
+    switch (b) {
+    case blend::kZero: return GL_ZERO;
+    case blend::kSrcColor: return GL_SRC_COLOR;
+    case blend::kInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case blend::kSrcAlpha: return GL_SRC_ALPHA;
+    case blend::kInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case blend::kDestAlpha: return GL_DST_ALPHA;
+    case blend::kInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case blend::kDestColor: return GL_DST_COLOR;
+    case blend::kInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    default: return GL_ONE;
+    }
+}
+
+GLenum gl_primitive(PrimitiveType t)
+{
+    switch (t) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    default: return GL_TRIANGLES;
+    }
+}
+
+GLenum gl_source(std::uint32_t arg, int stage)
+{
+    switch (arg & 0x0F) {
+    case texture_arg::kDiffuse: return GL_PRIMARY_COLOR;
+    case texture_arg::kTexture: return GL_TEXTURE;
+    default: return stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS;
+    }
+}
+
+// One half (colour or alpha) of a texture stage as a combiner setting.
+void set_combiner(bool alpha, std::uint32_t op, std::uint32_t arg1, std::uint32_t arg2, int stage)
+{
+    const GLenum mode = alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB;
+    const GLenum src0 = alpha ? GL_SRC0_ALPHA : GL_SRC0_RGB;
+    const GLenum src1 = alpha ? GL_SRC1_ALPHA : GL_SRC1_RGB;
+    const GLenum scale = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+    GLenum combine = GL_MODULATE;
+    GLfloat factor = 1.0f;
+    GLenum a = gl_source(arg1, stage), b = gl_source(arg2, stage);
+    switch (op) {
+    case texture_op::kSelectArg1: combine = GL_REPLACE; break;
+    case texture_op::kSelectArg2: combine = GL_REPLACE; a = b; break;
+    case texture_op::kModulate2x: factor = 2.0f; break;
+    case texture_op::kModulate4x: factor = 4.0f; break;
+    case texture_op::kAdd: combine = GL_ADD; break;
+    case texture_op::kDisable: combine = GL_REPLACE; a = stage == 0 ? GL_PRIMARY_COLOR : GL_PREVIOUS; break;
+    default: break;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, mode, static_cast<GLint>(combine));
+    glTexEnvi(GL_TEXTURE_ENV, src0, static_cast<GLint>(a));
+    glTexEnvi(GL_TEXTURE_ENV, src1, static_cast<GLint>(b));
+    glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND0_ALPHA : GL_OPERAND0_RGB, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR);
+    glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_OPERAND1_ALPHA : GL_OPERAND1_RGB, alpha ? GL_SRC_ALPHA : GL_SRC_COLOR);
+    glTexEnvf(GL_TEXTURE_ENV, scale, factor);
+}
+
+void color4(const ColorValue& c, GLfloat out[4])
+{
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+// Direct3D-style clip depth is 0..w; OpenGL's is -w..w.
+Matrix depth_fix(const Matrix& projection)
+{
+    Matrix fix = matrix_identity();
+    fix.m[2][2] = 2.0f;
+    fix.m[3][2] = -1.0f;
+    return projection * fix;
+}
+
+} // namespace
+
+Letterbox letterbox(int dw, int dh, int bw, int bh)
+{
+    if (dw <= 0 || dh <= 0 || bw <= 0 || bh <= 0)
+        return {0, 0, std::max(dw, 0), std::max(dh, 0)};
+    Letterbox box;
+    if (static_cast<long long>(dw) * bh >= static_cast<long long>(dh) * bw) {
+        box.height = dh;
+        box.width = static_cast<int>(static_cast<long long>(dh) * bw / bh);
+    } else {
+        box.width = dw;
+        box.height = static_cast<int>(static_cast<long long>(dw) * bh / bw);
+    }
+    box.x = (dw - box.width) / 2;
+    box.y = (dh - box.height) / 2;
+    return box;
+}
+
+GlDevice::GlDevice(SDL_Window* window, int width, int height)
+    : Device(width, height), window_(window), alive_(std::make_shared<bool>(true))
+{
+}
+
+std::unique_ptr<GlDevice> GlDevice::create(SDL_Window* window, int width, int height, std::string& error)
+{
+    std::unique_ptr<GlDevice> device(new GlDevice(window, width, height));
+    if (!device->init(error))
+        return nullptr;
+    return device;
+}
+
+bool GlDevice::init(std::string& error)
+{
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot create the OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+
+    glGenFramebuffers(1, &framebuffer_);
+    glGenRenderbuffers(1, &color_buffer_);
+    glGenRenderbuffers(1, &depth_buffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, back_buffer_width(), back_buffer_height());
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, back_buffer_width(), back_buffer_height());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_buffer_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the adapter cannot pair the back buffer with a 16-bit depth buffer";
+        return false;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL, GL_SEPARATE_SPECULAR_COLOR);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    last_present_ = std::chrono::steady_clock::now();
+    dirty_ = kDirtyAll;
+    return true;
+}
+
+GlDevice::~GlDevice()
+{
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        for (auto& entry : text_cache_)
+            glDeleteTextures(1, &entry.second.name);
+        if (framebuffer_)
+            glDeleteFramebuffers(1, &framebuffer_);
+        if (color_buffer_)
+            glDeleteRenderbuffers(1, &color_buffer_);
+        if (depth_buffer_)
+            glDeleteRenderbuffers(1, &depth_buffer_);
+        // Textures still held elsewhere die with the context.
+        *alive_ = false;
+        state_ = DeviceState{};
+        SDL_GL_DeleteContext(context_);
+    }
+}
+
+std::shared_ptr<Texture> GlDevice::make_texture(int width, int height)
+{
+    return std::make_shared<GlTexture>(width, height, alive_);
+}
+
+std::shared_ptr<Font> GlDevice::create_font(const std::string& face, float points)
+{
+    return std::make_shared<GlFont>(face, points, resolve_font_file(face));
+}
+
+Letterbox GlDevice::output_rect() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return letterbox(w, h, back_buffer_width(), back_buffer_height());
+}
+
+unsigned GlDevice::texture_name(Texture& texture)
+{
+    auto& t = static_cast<GlTexture&>(texture);
+    if (!t.name)
+        glGenTextures(1, &t.name);
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    if (t.uploaded != t.version()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels().data());
+        t.uploaded = t.version();
+    }
+    return t.name;
+}
+
+void GlDevice::apply_lights()
+{
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixf(&state_.view.m[0][0]);
+    int slot = 0;
+    for (std::size_t i = 0; i < state_.lights.size() && slot < kMaxActiveLights; ++i) {
+        if (!state_.lights_enabled[i])
+            continue;
+        const Light& l = state_.lights[i];
+        const GLenum id = GL_LIGHT0 + static_cast<GLenum>(slot++);
+        GLfloat c[4];
+        glEnable(id);
+        color4(l.diffuse, c);
+        glLightfv(id, GL_DIFFUSE, c);
+        color4(l.specular, c);
+        glLightfv(id, GL_SPECULAR, c);
+        color4(l.ambient, c);
+        glLightfv(id, GL_AMBIENT, c);
+        if (l.type == LightType::Directional) {
+            const GLfloat p[4] = {-l.direction.x, -l.direction.y, -l.direction.z, 0.0f};
+            glLightfv(id, GL_POSITION, p);
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+            glLightf(id, GL_CONSTANT_ATTENUATION, 1.0f);
+            glLightf(id, GL_LINEAR_ATTENUATION, 0.0f);
+            glLightf(id, GL_QUADRATIC_ATTENUATION, 0.0f);
+            continue;
+        }
+        const GLfloat p[4] = {l.position.x, l.position.y, l.position.z, 1.0f};
+        glLightfv(id, GL_POSITION, p);
+        const bool no_attenuation = l.attenuation0 == 0.0f && l.attenuation1 == 0.0f && l.attenuation2 == 0.0f;
+        glLightf(id, GL_CONSTANT_ATTENUATION, no_attenuation ? 1.0f : std::max(0.0f, l.attenuation0));
+        glLightf(id, GL_LINEAR_ATTENUATION, std::max(0.0f, l.attenuation1));
+        glLightf(id, GL_QUADRATIC_ATTENUATION, std::max(0.0f, l.attenuation2));
+        if (l.type == LightType::Spot) {
+            const GLfloat d[3] = {l.direction.x, l.direction.y, l.direction.z};
+            glLightfv(id, GL_SPOT_DIRECTION, d);
+            glLightf(id, GL_SPOT_CUTOFF, std::clamp(l.phi * 0.5f / kDegreesToRadians, 0.0f, 90.0f));
+            glLightf(id, GL_SPOT_EXPONENT, std::clamp(l.falloff, 0.0f, 128.0f));
+        } else {
+            glLightf(id, GL_SPOT_CUTOFF, 180.0f);
+        }
+    }
+    for (; slot < kMaxActiveLights; ++slot)
+        glDisable(GL_LIGHT0 + static_cast<GLenum>(slot));
+}
+
+void GlDevice::apply_state(bool pretransformed)
+{
+    const int mode = pretransformed ? 1 : 0;
+    std::uint32_t dirty = force_state_updates_ ? static_cast<std::uint32_t>(kDirtyAll) : dirty_;
+    if (mode != applied_mode_)
+        dirty |= kDirtyTransform | kDirtyRender;
+    applied_mode_ = mode;
+    const auto rs = [this](RenderState s) { return render_state(s); };
+    const auto rf = [this](RenderState s) { return render_state_float(s); };
+
+    if (dirty & kDirtyViewport) {
+        const Viewport& v = state_.viewport;
+        glViewport(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
+                   static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+        glDepthRange(v.min_z, v.max_z);
+        dirty |= kDirtyTransform;
+    }
+    if (dirty & (kDirtyLights | kDirtyTransform))
+        apply_lights();
+    if (dirty & kDirtyTransform) {
+        glMatrixMode(GL_PROJECTION);
+        if (pretransformed) {
+            const Viewport& v = state_.viewport;
+            glLoadIdentity();
+            // Screen pixels of the whole viewport, depth 0..1.
+            glOrtho(v.x, v.x + v.width, v.y + v.height, v.y, 0.0, -1.0);
+            glMatrixMode(GL_MODELVIEW);
+            glLoadIdentity();
+        } else {
+            const Matrix projection = depth_fix(state_.projection);
+            glLoadMatrixf(&projection.m[0][0]);
+            glMatrixMode(GL_MODELVIEW);
+            const Matrix model_view = state_.world * state_.view;
+            glLoadMatrixf(&model_view.m[0][0]);
+        }
+    }
+    if (dirty & kDirtyMaterial) {
+        const Material& m = state_.material;
+        GLfloat c[4];
+        color4(m.diffuse, c);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, c);
+        color4(m.ambient, c);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, c);
+        color4(m.emissive, c);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, c);
+        color4(rs(RenderState::SpecularEnable) ? m.specular : ColorValue{0, 0, 0, 0}, c);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, c);
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::clamp(m.power, 0.0f, 128.0f));
+    }
+    if (dirty & kDirtyRender) {
+        const bool lit = rs(RenderState::Lighting) && !pretransformed;
+        lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+        const ColorValue ambient = color_from_argb(rs(RenderState::Ambient) | 0xFF000000u);
+        GLfloat a[4];
+        color4(ambient, a);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, a);
+        rs(RenderState::NormalizeNormals) ? glEnable(GL_NORMALIZE) : glDisable(GL_NORMALIZE);
+        rs(RenderState::ZEnable) ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        glDepthMask(rs(RenderState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+        glDepthFunc(gl_compare(rs(RenderState::ZFunc)));
+        switch (rs(RenderState::FillMode)) {
+        case fill_mode::kPoint: glPolygonMode(GL_FRONT_AND_BACK, GL_POINT); break;
+        case fill_mode::kWireframe: glPolygonMode(GL_FRONT_AND_BACK, GL_LINE); break;
+        default: glPolygonMode(GL_FRONT_AND_BACK, GL_FILL); break;
+        }
+        // Screen-clockwise triangles are the front faces.
+        glFrontFace(GL_CW);
+        switch (rs(RenderState::CullMode)) {
+        case cull_mode::kClockwise: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+        case cull_mode::kCounterClockwise: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+        default: glDisable(GL_CULL_FACE); break;
+        }
+        rs(RenderState::AlphaBlendEnable) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glBlendFunc(gl_blend(rs(RenderState::SrcBlend)), gl_blend(rs(RenderState::DestBlend)));
+        rs(RenderState::AlphaTestEnable) ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+        glAlphaFunc(gl_compare(rs(RenderState::AlphaFunc)),
+                    static_cast<GLfloat>(rs(RenderState::AlphaRef) & 0xFF) / 255.0f);
+        glDisable(GL_FOG);
+        if (rs(RenderState::PointSpriteEnable)) {
+            glEnable(GL_POINT_SPRITE);
+            glActiveTexture(GL_TEXTURE0);
+            glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+        } else {
+            glDisable(GL_POINT_SPRITE);
+        }
+        if (rs(RenderState::PointScaleEnable) && !pretransformed) {
+            const GLfloat abc[3] = {rf(RenderState::PointScaleA), rf(RenderState::PointScaleB),
+                                    rf(RenderState::PointScaleC)};
+            glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, abc);
+            glPointSize(std::max(0.0f, rf(RenderState::PointSize) * static_cast<float>(state_.viewport.height)));
+        } else {
+            const GLfloat one[3] = {1.0f, 0.0f, 0.0f};
+            glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, one);
+            glPointSize(std::max(0.0f, rf(RenderState::PointSize)));
+        }
+        glPointParameterf(GL_POINT_SIZE_MIN, std::max(0.0f, rf(RenderState::PointSizeMin)));
+        glPointParameterf(GL_POINT_SIZE_MAX, std::max(0.0f, rf(RenderState::PointSizeMax)));
+        dirty |= kDirtyMaterial;
+    }
+    dirty_ = 0;
+}
+
+void GlDevice::bind_stage(int stage, const VertexLayout& layout, const std::uint8_t* vertices)
+{
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    glClientActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+    const std::shared_ptr<Texture>& texture = state_.textures[static_cast<std::size_t>(stage)];
+    const auto ts = [this, stage](TextureStageState s) { return texture_stage_state(stage, s); };
+    const bool on = texture && ts(TextureStageState::ColorOp) != texture_op::kDisable &&
+                    (stage == 0 || texture_stage_state(stage - 1, TextureStageState::ColorOp) != texture_op::kDisable);
+    if (!on) {
+        glDisable(GL_TEXTURE_2D);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        return;
+    }
+    glEnable(GL_TEXTURE_2D);
+    texture_name(*texture);
+    auto& t = static_cast<GlTexture&>(*texture);
+    const std::uint32_t mag = ts(TextureStageState::MagFilter), min = ts(TextureStageState::MinFilter);
+    const std::uint32_t u = ts(TextureStageState::AddressU), v = ts(TextureStageState::AddressV);
+    const auto address = [](std::uint32_t a) {
+        return a == texture_address::kClamp ? GL_CLAMP_TO_EDGE : a == texture_address::kMirror ? GL_MIRRORED_REPEAT : GL_REPEAT;
+    };
+    if (force_state_updates_ || t.applied_mag != mag || t.applied_min != min || t.applied_u != u || t.applied_v != v) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag == texture_filter::kLinear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min == texture_filter::kLinear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, address(u));
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, address(v));
+        t.applied_mag = mag;
+        t.applied_min = min;
+        t.applied_u = u;
+        t.applied_v = v;
+    }
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    set_combiner(false, ts(TextureStageState::ColorOp), ts(TextureStageState::ColorArg1),
+                 ts(TextureStageState::ColorArg2), stage);
+    set_combiner(true, ts(TextureStageState::AlphaOp), ts(TextureStageState::AlphaArg1),
+                 ts(TextureStageState::AlphaArg2), stage);
+    const std::uint32_t pair = ts(TextureStageState::TexCoordIndex) & 0xFFFF;
+    const int offset = pair < 2 ? layout.texcoord[pair] : -1;
+    if (offset >= 0) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, static_cast<GLsizei>(layout.stride), vertices + offset);
+    } else {
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        glMultiTexCoord2f(GL_TEXTURE0 + static_cast<GLenum>(stage), 0.0f, 0.0f);
+    }
+}
+
+bool GlDevice::do_draw(const DrawCall& call)
+{
+    const VertexLayout& layout = call.layout;
+    apply_state(layout.pretransformed);
+    const GLsizei stride = static_cast<GLsizei>(layout.stride);
+    glVertexPointer(3, GL_FLOAT, stride, call.vertices + layout.position);
+    if (layout.normal >= 0 && !layout.pretransformed) {
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glNormalPointer(GL_FLOAT, stride, call.vertices + layout.normal);
+    } else {
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glNormal3f(0.0f, 0.0f, 0.0f);
+    }
+    const bool lit = render_state(RenderState::Lighting) && !layout.pretransformed;
+    if (layout.diffuse >= 0) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(GL_BGRA, GL_UNSIGNED_BYTE, stride, call.vertices + layout.diffuse);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (lit && layout.diffuse >= 0 && render_state(RenderState::ColorVertex)) {
+        glColorMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE);
+        glEnable(GL_COLOR_MATERIAL);
+    } else if (glIsEnabled(GL_COLOR_MATERIAL)) {
+        glDisable(GL_COLOR_MATERIAL);
+        dirty_ |= kDirtyMaterial; // colour material overwrote the diffuse
+    }
+    bind_stage(1, layout, call.vertices);
+    bind_stage(0, layout, call.vertices);
+    if (call.indices)
+        glDrawElements(gl_primitive(call.type), static_cast<GLsizei>(call.index_count), GL_UNSIGNED_INT, call.indices);
+    else
+        glDrawArrays(gl_primitive(call.type), 0, static_cast<GLsizei>(call.vertex_count));
+    if (glIsEnabled(GL_COLOR_MATERIAL)) {
+        glDisable(GL_COLOR_MATERIAL);
+        dirty_ |= kDirtyMaterial;
+    }
+    return true;
+}
+
+bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil)
+{
+    const Viewport& v = state_.viewport;
+    GLbitfield mask = 0;
+    if (flags & clear_flags::kTarget) {
+        const ColorValue c = color_from_argb(color);
+        glClearColor(c.r, c.g, c.b, c.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (flags & clear_flags::kZBuffer) {
+        glClearDepth(std::clamp(z, 0.0f, 1.0f));
+        mask |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (!mask)
+        return true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
+              static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClear(mask);
+    glDisable(GL_SCISSOR_TEST);
+    dirty_ |= kDirtyRender; // depth mask
+    return true;
+}
+
+bool GlDevice::do_present()
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const bool same_size = box.width == back_buffer_width() && box.height == back_buffer_height();
+    glBlitFramebuffer(0, 0, back_buffer_width(), back_buffer_height(), box.x, box.y, box.x + box.width,
+                      box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    if (!vsync_) {
+        // No vertical sync here: hold the frame rate at 60 per second by sleeping.
+        const auto frame = std::chrono::microseconds(16667);
+        const auto now = std::chrono::steady_clock::now();
+        const auto next = last_present_ + frame;
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+            last_present_ = next;
+        } else {
+            last_present_ = now;
+        }
+    }
+    dirty_ |= kDirtyRender;
+    return true;
+}
+
+bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
+{
+    const int w = back_buffer_width(), h = back_buffer_height();
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    rgba.resize(raw.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                    raw.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    return glGetError() == GL_NO_ERROR;
+}
+
+unsigned GlDevice::text_texture(const Font& font, const std::string& line, int& w, int& h)
+{
+    const auto* gl_font = dynamic_cast<const GlFont*>(&font);
+    if (!gl_font || !gl_font->ttf || line.empty())
+        return 0;
+    const std::string key = font.file() + '\x1f' + std::to_string(font.points()) + '\x1f' + line;
+    auto found = text_cache_.find(key);
+    if (found != text_cache_.end()) {
+        text_ages_.splice(text_ages_.begin(), text_ages_, found->second.age);
+        w = found->second.width;
+        h = found->second.height;
+        return found->second.name;
+    }
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended(gl_font->ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!rendered)
+        return 0;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!surface)
+        return 0;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w, surface->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    constexpr std::size_t kCacheSize = 256;
+    if (text_cache_.size() >= kCacheSize) {
+        auto oldest = text_cache_.find(text_ages_.back());
+        glDeleteTextures(1, &oldest->second.name);
+        text_cache_.erase(oldest);
+        text_ages_.pop_back();
+    }
+    text_ages_.push_front(key);
+    text_cache_[key] = TextEntry{name, w, h, text_ages_.begin()};
+    return name;
+}
+
+bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect& rect, std::uint32_t color)
+{
+    const auto* gl_font = dynamic_cast<const GlFont*>(&font);
+    if (!gl_font || !gl_font->ttf)
+        return false;
+    const int clip_left = std::max(rect.left, 0), clip_top = std::max(rect.top, 0);
+    const int clip_right = std::min(rect.right, back_buffer_width());
+    const int clip_bottom = std::min(rect.bottom, back_buffer_height());
+    if (clip_left >= clip_right || clip_top >= clip_bottom || text.empty())
+        return true;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, back_buffer_width(), back_buffer_height(), 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, back_buffer_width(), back_buffer_height());
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(clip_left, back_buffer_height() - clip_bottom, clip_right - clip_left, clip_bottom - clip_top);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    const ColorValue c = color_from_argb(color);
+    glColor4f(c.r, c.g, c.b, c.a);
+    const int skip = TTF_FontLineSkip(gl_font->ttf);
+    int y = rect.top;
+    std::size_t start = 0;
+    while (start <= text.size() && y < clip_bottom) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        int w = 0, h = 0;
+        if (const unsigned name = text_texture(font, line, w, h)) {
+            glBindTexture(GL_TEXTURE_2D, name);
+            const float x0 = static_cast<float>(rect.left), y0 = static_cast<float>(y);
+            glBegin(GL_QUADS);
+            glTexCoord2f(0, 0); glVertex2f(x0, y0);
+            glTexCoord2f(1, 0); glVertex2f(x0 + static_cast<float>(w), y0);
+            glTexCoord2f(1, 1); glVertex2f(x0 + static_cast<float>(w), y0 + static_cast<float>(h));
+            glTexCoord2f(0, 1); glVertex2f(x0, y0 + static_cast<float>(h));
+            glEnd();
+        }
+        y += skip;
+        start = end + 1;
+    }
+    glPopClientAttrib();
+    glPopAttrib();
+    dirty_ = kDirtyAll;
+    applied_mode_ = -1;
+    return true;
+}
+
+} // namespace blix

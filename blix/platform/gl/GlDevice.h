@@ -1,0 +1,69 @@
+// The device on an OpenGL 2.1-style compatibility context. It draws into a
+// back buffer of the requested size (a frame-buffer object with a 16-bit
+// depth buffer) and presents it scaled into the window with its shape kept.
+// States are applied only when they changed since the last draw.
+#pragma once
+
+#include "Device.h"
+
+#include <chrono>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace blix {
+
+struct Letterbox {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The largest rectangle of the back buffer's shape centred in the drawable.
+Letterbox letterbox(int drawable_width, int drawable_height, int back_width, int back_height);
+
+class GlDevice : public Device {
+public:
+    // Null when the context or the back buffer cannot be made.
+    static std::unique_ptr<GlDevice> create(SDL_Window* window, int width, int height, std::string& error);
+    ~GlDevice() override;
+
+    std::shared_ptr<Font> create_font(const std::string& face, float points) override;
+    bool read_back_buffer(std::vector<std::uint8_t>& rgba) override;
+    Letterbox output_rect() const;
+
+protected:
+    bool do_clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
+    bool do_present() override;
+    bool do_draw(const DrawCall& call) override;
+    bool do_draw_text(const Font& font, std::string_view text, const Rect& rect, std::uint32_t color) override;
+    std::shared_ptr<Texture> make_texture(int width, int height) override;
+
+private:
+    GlDevice(SDL_Window* window, int width, int height);
+    bool init(std::string& error);
+    void apply_state(bool pretransformed);
+    void apply_lights();
+    void bind_stage(int stage, const VertexLayout& layout, const std::uint8_t* vertices);
+    unsigned texture_name(Texture& texture);
+    unsigned text_texture(const Font& font, const std::string& line, int& w, int& h);
+
+    SDL_Window* window_;
+    void* context_ = nullptr;
+    unsigned framebuffer_ = 0, color_buffer_ = 0, depth_buffer_ = 0;
+    std::shared_ptr<bool> alive_;
+    bool vsync_ = false;
+    std::chrono::steady_clock::time_point last_present_{};
+    int applied_mode_ = -1; // 0 = 3D, 1 = pre-transformed, -1 = unknown
+
+    struct TextEntry {
+        unsigned name;
+        int width, height;
+        std::list<std::string>::iterator age;
+    };
+    std::map<std::string, TextEntry> text_cache_;
+    std::list<std::string> text_ages_;
+};
+
+} // namespace blix

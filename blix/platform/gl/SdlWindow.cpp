@@ -1,0 +1,264 @@
+#include "SdlWindow.h"
+
+#include "GlDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace blix {
+
+bool message_boxes_to_stderr()
+{
+    const char* value = std::getenv("BLIX_MESSAGE_BOX");
+    return value && std::strcmp(value, "stderr") == 0;
+}
+
+bool device_refused_by_environment()
+{
+    const char* value = std::getenv("BLIX_REFUSE_DEVICE");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+namespace {
+
+class SdlKeyboard : public Keyboard {
+public:
+    bool read_state(KeyState& state) override
+    {
+        state.fill(0);
+        SDL_PumpEvents();
+        int count = 0;
+        const Uint8* keys = SDL_GetKeyboardState(&count);
+        if (!keys)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (keys[i])
+                if (const std::uint8_t code = scan_code_from_sdl(i))
+                    state[code] = 0x80;
+        return true;
+    }
+};
+
+// One sound at a time on one audio device, queued whole; a new sound drops
+// what is left of the old one. Anything that fails is silence.
+class SoundPlayer {
+public:
+    ~SoundPlayer()
+    {
+        if (device_)
+            SDL_CloseAudioDevice(device_);
+        if (initialised_)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    void play(const std::string& path)
+    {
+        if (!open())
+            return;
+        SDL_AudioSpec spec;
+        Uint8* data = nullptr;
+        Uint32 length = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
+            return;
+        SDL_AudioCVT cvt;
+        const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format, have_.channels,
+                                             have_.freq);
+        if (needed < 0) {
+            SDL_FreeWAV(data);
+            return;
+        }
+        std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+        std::memcpy(buffer.data(), data, length);
+        SDL_FreeWAV(data);
+        cvt.buf = buffer.data();
+        cvt.len = static_cast<int>(length);
+        if (needed > 0 && SDL_ConvertAudio(&cvt) != 0)
+            return;
+        const Uint32 out_length = needed > 0 ? static_cast<Uint32>(cvt.len_cvt) : length;
+        SDL_ClearQueuedAudio(device_);
+        SDL_QueueAudio(device_, buffer.data(), out_length);
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+private:
+    bool open()
+    {
+        if (device_)
+            return true;
+        if (tried_)
+            return false;
+        tried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return false;
+        initialised_ = true;
+        SDL_AudioSpec want{};
+        want.freq = 44100;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = 1024;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        return device_ != 0;
+    }
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec have_{};
+    bool tried_ = false;
+    bool initialised_ = false;
+};
+
+class SdlWindow : public Window {
+public:
+    SdlWindow() = default;
+    ~SdlWindow() override { close(); }
+
+    void set_caption(const std::string& caption) override
+    {
+        caption_ = caption;
+        if (window_)
+            SDL_SetWindowTitle(window_, caption.c_str());
+    }
+    std::string caption() const override { return caption_; }
+
+    void show(int width, int height) override
+    {
+        if (!window_) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+            window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+        } else {
+            SDL_SetWindowSize(window_, width, height);
+            SDL_ShowWindow(window_);
+        }
+    }
+
+    std::unique_ptr<Device> create_device(const DeviceSettings& settings) override
+    {
+        if (!window_ || device_refused_by_environment() || settings.width < 1 || settings.height < 1)
+            return nullptr;
+        if (settings.full_screen)
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        std::string error;
+        std::unique_ptr<GlDevice> device = GlDevice::create(window_, settings.width, settings.height, error);
+        if (!device) {
+            std::fprintf(stderr, "blix: %s\n", error.c_str());
+            return nullptr;
+        }
+        device_ = device.get();
+        return device;
+    }
+
+    Keyboard& keyboard() override { return keyboard_; }
+
+    void pump_events(WindowEvents& events) override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_QUIT: events.on_close(); break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                    events.on_close();
+                break;
+            case SDL_MOUSEMOTION: {
+                float x, y;
+                map_mouse(event.motion.x, event.motion.y, x, y);
+                events.on_mouse_move(x, y);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                float x, y;
+                map_mouse(event.button.x, event.button.y, x, y);
+                const int button = event.button.button == SDL_BUTTON_LEFT    ? mouse_button::kLeft
+                                   : event.button.button == SDL_BUTTON_RIGHT ? mouse_button::kRight
+                                   : event.button.button == SDL_BUTTON_MIDDLE ? mouse_button::kMiddle
+                                                                              : 0;
+                if (event.type == SDL_MOUSEBUTTONDOWN)
+                    events.on_mouse_down(button, x, y);
+                else
+                    events.on_mouse_up(button, x, y);
+                break;
+            }
+            default: break;
+            }
+        }
+    }
+
+    void play_sound(const std::string& path) override { sound_.play(path); }
+
+    void message_box(const std::string& caption, const std::string& text) override
+    {
+        if (message_boxes_to_stderr() ||
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) != 0)
+            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    }
+
+    std::uint32_t tick_count() override { return SDL_GetTicks(); }
+
+    void close() override
+    {
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+    }
+
+private:
+    // Window pixels -> back-buffer pixels through the letterbox.
+    void map_mouse(int wx, int wy, float& x, float& y) const
+    {
+        x = static_cast<float>(wx);
+        y = static_cast<float>(wy);
+        if (!device_ || !window_)
+            return;
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        if (ww <= 0 || wh <= 0)
+            return;
+        const float px = static_cast<float>(wx) * static_cast<float>(dw) / static_cast<float>(ww);
+        const float py = static_cast<float>(wy) * static_cast<float>(dh) / static_cast<float>(wh);
+        const Letterbox box = letterbox(dw, dh, device_->back_buffer_width(), device_->back_buffer_height());
+        if (box.width <= 0 || box.height <= 0)
+            return;
+        x = (px - static_cast<float>(box.x)) * static_cast<float>(device_->back_buffer_width()) / static_cast<float>(box.width);
+        y = (py - static_cast<float>(box.y)) * static_cast<float>(device_->back_buffer_height()) / static_cast<float>(box.height);
+    }
+
+    std::string caption_;
+    SDL_Window* window_ = nullptr;
+    Device* device_ = nullptr;
+    SdlKeyboard keyboard_;
+    SoundPlayer sound_;
+};
+
+struct SdlVideo {
+    ~SdlVideo()
+    {
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_Quit();
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Window> create_sdl_window(std::string& error)
+{
+    static SdlVideo quit_at_exit;
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>();
+}
+
+} // namespace blix

@@ -1,0 +1,241 @@
+// The real program in a window under X: intro, Escape to the menu, a new "newbie" game,
+// launch, lose a ball; the status strip and the level boxes are read back from the screen
+// and compared with the pictures placed where the game's layout puts them.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "Fixtures.h"
+#include "Font.h"
+#include "Renderer.h"
+#include "SdlHost.h"
+#include "Sprites.h"
+
+namespace plinkadex::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  return out;
+}
+
+void Hold(const std::string& key, std::chrono::milliseconds time = 250ms) {
+  Shell("xdotool keydown " + key);
+  std::this_thread::sleep_for(time);
+  Shell("xdotool keyup " + key);
+  std::this_thread::sleep_for(150ms);
+}
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  bool Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> w >> h >> maxval;
+    in.get();
+    if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
+    rgb.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+    in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size()));
+    return static_cast<size_t>(in.gcount()) == rgb.size();
+  }
+  const unsigned char* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3]; }
+};
+
+// What the game should show in a region: drawn twice over two different fills, the pixels
+// that agree are the pictures' own; the rest is transparent and left out of the comparison.
+class Expected {
+ public:
+  Expected(const SpriteSet& sprites, const FontSet& fonts) : sprites_(sprites), fonts_(fonts) {}
+
+  // Share of the pictures' pixels in the region that the screen shows in another colour.
+  double Mismatch(const Shot& shot, SDL_Rect region, const std::function<void(SDL_Surface*)>& draw, int* compared) const {
+    SDL_Surface* a = Layer(3, draw);
+    SDL_Surface* b = Layer(4, draw);
+    const SDL_Color* palette = sprites_[SpriteId::Hud]->format->palette->colors;
+    int defined = 0, wrong = 0;
+    for (int y = region.y; y < region.y + region.h; ++y) {
+      for (int x = region.x; x < region.x + region.w; ++x) {
+        const Uint8 pa = static_cast<Uint8*>(a->pixels)[y * a->pitch + x];
+        const Uint8 pb = static_cast<Uint8*>(b->pixels)[y * b->pitch + x];
+        if (pa != pb) continue;
+        ++defined;
+        const unsigned char* s = shot.At(x, y);
+        const SDL_Color& c = palette[pa];
+        if (std::abs(s[0] - c.r) > 2 || std::abs(s[1] - c.g) > 2 || std::abs(s[2] - c.b) > 2) ++wrong;
+      }
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    *compared = defined;
+    return defined ? static_cast<double>(wrong) / defined : 1.0;
+  }
+
+  const SpriteSet& sprites_;
+  const FontSet& fonts_;
+
+ private:
+  SDL_Surface* Layer(int fill, const std::function<void(SDL_Surface*)>& draw) const {
+    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 8, 0, 0, 0, 0);
+    PrepareScreen(s, sprites_[SpriteId::Hud]);
+    SDL_SetClipRect(s, nullptr);
+    SDL_FillRect(s, nullptr, static_cast<Uint32>(fill));
+    PrepareScreen(s, sprites_[SpriteId::Hud]);
+    draw(s);
+    return s;
+  }
+};
+
+class WindowRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the suite runs under xvfb-run)";
+    work_ = fs::temp_directory_path() / ("plinkadex_window_" + std::to_string(getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    const std::string media = PLINKADEX_MEDIA_DIR;
+    if (!media.empty()) {
+      for (const char* folder : {"sprites", "fonts", "sounds", "music", "maps"}) {
+        if (fs::exists(fs::path(media) / folder)) fs::copy(fs::path(media) / folder, work_ / folder, fs::copy_options::recursive);
+      }
+    } else {
+      WriteFixtureMedia(work_);
+    }
+    // Our own first map: its one breakable brick is walled in, so the score stays 0.
+    fs::remove(work_ / "maps" / "go easy on me.map");
+    WriteWalledMap(work_ / "maps" / "go easy on me.map");
+    // background, no stars (they would wander through the boxes), explosions, music, sound, windowed
+    std::ofstream(work_ / "options.dat", std::ios::binary) << std::string("\x01\x00\x01\x01\x01\x00", 6);
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!work_.empty() && !HasFailure()) fs::remove_all(work_);
+  }
+
+  void Start() {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(work_.c_str()) != 0) _exit(127);
+      execl(PLINKADEX_EXECUTABLE, "Plinkadex", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    window_ = Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plinkadex$' | head -n 1");
+    ASSERT_FALSE(window_.empty()) << "no Plinkadex window appeared";
+    Shell("xdotool mousemove --window " + window_ + " 320 240");
+    Shell("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+  }
+
+  bool Screenshot(Shot& shot) {
+    const fs::path file = work_ / "shot.ppm";
+    Shell("import -silent -window " + window_ + " -depth 8 ppm:'" + file.string() + "'");
+    return shot.Read(file) && shot.w >= 640 && shot.h >= 480;
+  }
+
+  fs::path work_;
+  pid_t pid_ = -1;
+  std::string window_;
+};
+
+TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
+  Start();
+  ASSERT_FALSE(window_.empty());
+  std::this_thread::sleep_for(1s);
+  Hold("Escape");  // the intro gives way to the menu, cursor on "new game"
+  std::this_thread::sleep_for(500ms);
+  Hold("Return");  // the difficulty page, cursor on "newbie"
+  std::this_thread::sleep_for(300ms);
+  Hold("Return");
+  std::this_thread::sleep_for(1s);
+
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(work_.string() + "/");
+  fonts.Load(work_.string() + "/");
+  Expected expected(sprites, fonts);
+  auto hud = [&](int lives) {
+    return [&sprites, &fonts, lives](SDL_Surface* s) {
+      DrawSprite(s, sprites[SpriteId::Hud], 0, 432);
+      DrawText(s, fonts.score, 43, 447, "       0");
+      for (int k = 0; k < lives; ++k) DrawSprite(s, sprites[SpriteId::Life], 405 - 10 * k, 433);
+    };
+  };
+  const SDL_Rect hudRegion{80, 432, 480, 48};
+
+  // The level box: "newbie-1" over the map's title, boxed to the wider of the two.
+  const std::string label = "newbie-1", title = "go easy on me";
+  const int wl = TextWidth(fonts.menu, label), wt = TextWidth(fonts.menu, title);
+  int n = (wl >= wt ? wl : wt) / 20;
+  if (n % 2 == 1) ++n;
+  const int column = (24 - n) / 2 - 2;
+  auto levelBox = [&](SDL_Surface* s) {
+    DrawBox(s, sprites[SpriteId::Message], column, 12, 5, n + 4);
+    DrawText(s, fonts.menu, (480 - wl) / 2, 259, label);
+    DrawText(s, fonts.menu, (480 - wt) / 2, 299, title);
+  };
+  const SDL_Rect boxRegion{static_cast<Sint16>(std::max(80, 20 * column + 80)), 240,
+                           static_cast<Uint16>(std::min(480, 20 * (n + 4))), 100};
+
+  Shot shot;
+  ASSERT_TRUE(Screenshot(shot));
+  int compared = 0;
+  EXPECT_LT(expected.Mismatch(shot, hudRegion, hud(3), &compared), 0.01);
+  EXPECT_GT(compared, 1000);
+  EXPECT_LT(expected.Mismatch(shot, boxRegion, levelBox, &compared), 0.01);
+  EXPECT_GT(compared, 1000);
+
+  // Launch, then keep the paddle at the left wall until the ball is lost.
+  Hold("space");
+  Shell("xdotool keydown Left");
+  auto getReady = [&](SDL_Surface* s) {
+    DrawBox(s, sprites[SpriteId::Message], 8, 14, 3, 8);
+    DrawText(s, fonts.menu, 198, 299, "get ready");
+  };
+  const SDL_Rect readyRegion{80 + 160, 280, 160, 60};
+  bool lost = false;
+  const auto deadline = std::chrono::steady_clock::now() + 150s;
+  while (!lost && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(700ms);
+    if (!Screenshot(shot)) continue;
+    int c1 = 0, c2 = 0;
+    lost = expected.Mismatch(shot, hudRegion, hud(2), &c1) < 0.01 &&
+           expected.Mismatch(shot, readyRegion, getReady, &c2) < 0.01;
+  }
+  Shell("xdotool keyup Left");
+  EXPECT_TRUE(lost) << "the ball was not lost, or the strip and the get-ready box were not as placed";
+
+  // A quit request ends the game through its shut-down, which writes the options.
+  kill(pid_, SIGTERM);
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream in(work_ / "options.dat", std::ios::binary);
+  const std::string saved((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00", 6));
+}
+
+}  // namespace
+}  // namespace plinkadex::test

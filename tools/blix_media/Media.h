@@ -1,0 +1,39 @@
+// The game's media tree, built in memory by the generator units and then
+// written out under one root folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "ImageFiles.h"
+
+namespace blixmedia {
+
+class MediaSet {
+ public:
+  // Paths are relative to the media folder, "/"-separated, UTF-8.
+  void add(const std::string& path, Bytes bytes);
+  void addText(const std::string& path, const std::string& text);
+  const std::map<std::string, Bytes>& files() const { return files_; }
+
+ private:
+  std::map<std::string, Bytes> files_;
+};
+
+// Generator units, one per kind of media.
+void addTextures(MediaSet& media);    // textures, icons, particles, glow, lens flare, inventory
+void addScreens(MediaSet& media);     // full-screen pictures and the palette
+void addModels(MediaSet& media);      // crate, bomb, pick-ups and the floor plane
+void addArenas(MediaSet& media);      // the three levels and their scene files
+void addCharacter(MediaSet& media);   // the MD2 character and its two skins
+void addSound(MediaSet& media);       // sound effects
+
+MediaSet generateMedia();
+
+// Writes every file under root (creating folders); each file goes to a
+// temporary name first and is renamed into place, so no half-written file is
+// left behind. Returns false with a message on the first failure.
+bool writeMediaTree(const MediaSet& media, const std::filesystem::path& root, std::string& error);
+
+}  // namespace blixmedia

@@ -1,0 +1,419 @@
+// Textures of the arenas, the floor, crate, bomb and pick-ups; the HUD icons,
+// blast particles, the floor glow under the players, the lens flare and the
+// inventory frame.
+#include <cmath>
+#include <string>
+
+#include "Art.h"
+#include "Media.h"
+
+namespace blixmedia {
+
+namespace {
+
+enum class WallStyle { Stone, Granite, Hedge, Brick, Steel, DarkSteel };
+
+struct Rect {
+  int x, y, w, h;
+};
+
+template <typename F>
+void paint(Image& img, Rect r, F f) {
+  for (int y = 0; y < r.h; ++y)
+    for (int x = 0; x < r.w; ++x) img.at(r.x + x, r.y + y) = f((x + 0.5f) / r.w, (y + 0.5f) / r.h, x, y);
+}
+
+Color lit(Color c, float b) { return b >= 0 ? mix(c, rgb(255, 255, 255), b * 0.45f) : mix(c, rgb(0, 0, 0), -b * 0.55f); }
+
+// Rows of blocks with mortar; the pattern tiles horizontally over the rect.
+void paintBlocks(Image& img, Rect r, int courses, int perRow, Color a, Color b, Color mortar, uint32_t seed) {
+  float courseH = static_cast<float>(r.h) / courses, blockW = static_cast<float>(r.w) / perRow;
+  paint(img, r, [&](float u, float v, int x, int y) {
+    int row = static_cast<int>(y / courseH);
+    float off = (row % 2) ? blockW / 2 : 0;
+    float bx = std::fmod(x + off, static_cast<float>(r.w));
+    int col = static_cast<int>(bx / blockW);
+    float lx = bx - col * blockW, ly = y - row * courseH;
+    float edge = std::min({lx, blockW - lx, ly, courseH - ly});
+    float n = fbm(u, v, 8, 4, seed);
+    if (edge < 1.6f) return mix(mortar, scale(mortar, 0.7f), n);
+    float tone = hash01(col, row, seed);
+    Color c = mix(a, b, tone * 0.7f + n * 0.3f);
+    c = scale(c, 0.85f + 0.3f * fbm(u, v, 32, 2, seed + 5));
+    // Light from above-left: top and left rims bright, bottom and right dark.
+    float rim = 4.0f;
+    if (ly < rim) c = lit(c, 0.5f * (1 - ly / rim));
+    else if (lx < rim) c = lit(c, 0.3f * (1 - lx / rim));
+    if (courseH - ly < rim) c = lit(c, -0.6f * (1 - (courseH - ly) / rim));
+    else if (blockW - lx < rim) c = lit(c, -0.4f * (1 - (blockW - lx) / rim));
+    return c;
+  });
+}
+
+void paintSlab(Image& img, Rect r, Color a, Color b, uint32_t seed, bool moss) {
+  Shape slab = roundedBox(5, 5, r.w - 5.0f, r.h - 5.0f, 6);
+  Rng rng(seed);
+  std::vector<Shape> cracks;
+  for (int i = 0; i < 3; ++i) {
+    float x0 = rng.range(20, r.w - 20.0f), y0 = rng.range(20, r.h - 20.0f);
+    float x1 = x0 + rng.range(-30, 30), y1 = y0 + rng.range(-30, 30);
+    cracks.push_back(capsule(x0, y0, x1, y1, 0.8f));
+  }
+  paint(img, r, [&](float u, float v, int x, int y) {
+    float px = x + 0.5f, py = y + 0.5f;
+    float n = fbm(u, v, 4, 5, seed);
+    float d = slab(px, py);
+    if (d > 0) return mix(scale(a, 0.35f), scale(b, 0.3f), n);
+    Color c = mix(a, b, n);
+    c = scale(c, 0.9f + 0.2f * fbm(u, v, 16, 2, seed + 9));
+    for (const Shape& cr : cracks)
+      if (cr(px, py) < 0) c = scale(c, 0.55f);
+    if (moss) {
+      float m = fbm(u, v, 3, 4, seed + 31);
+      float edge = clamp01(1.0f + d / 18.0f);
+      float k = smoothstep(0.5f, 0.62f, m + edge * 0.18f);
+      c = mix(c, mix(rgb(70, 110, 40), rgb(120, 150, 60), fbm(u, v, 16, 2, seed + 3)), k * 0.85f);
+    }
+    return lit(c, bevel(slab, px, py, 7));
+  });
+}
+
+void paintLeaves(Image& img, Rect r, Color dark, Color light, uint32_t seed, bool flowers, int cells) {
+  paint(img, r, [&](float u, float v, int, int) {
+    float n = fbm(u, v, cells, 5, seed);
+    float leaf = valueNoise(u * cells * 6, v * cells * 6, cells * 6, seed + 7);
+    Color c = mix(dark, light, clamp01(n * 1.2f - 0.1f));
+    c = scale(c, 0.7f + 0.5f * leaf);
+    if (flowers) {
+      float f = hash01(static_cast<int>(u * 40), static_cast<int>(v * 40), seed + 99);
+      float fx = std::fmod(u * 40, 1.0f) - 0.5f, fy = std::fmod(v * 40, 1.0f) - 0.5f;
+      if (f > 0.93f && fx * fx + fy * fy < 0.09f) c = f > 0.965f ? rgb(255, 240, 250) : rgb(250, 130, 170);
+    }
+    return c;
+  });
+}
+
+void paintSteel(Image& img, Rect r, Color base, uint32_t seed, bool hazard, int panels) {
+  float pw = static_cast<float>(r.w) / panels;
+  paint(img, r, [&](float u, float v, int x, int y) {
+    float n = fbm(u * 0.5f, v * 4, 8, 3, seed);
+    Color c = scale(base, 0.8f + 0.35f * n - 0.15f * v);
+    float lx = std::fmod(static_cast<float>(x), pw);
+    if (lx < 2 || pw - lx < 2) c = scale(c, 0.5f);
+    if (lx < 5 && lx >= 2) c = lit(c, 0.3f);
+    // Rivets along the panel edges.
+    for (float rx : {7.0f, pw - 7.0f})
+      for (int k = 0; k < 4; ++k) {
+        float ry = (k + 0.5f) * r.h / 4.0f;
+        float dx = lx - rx, dy = y - ry, d2 = dx * dx + dy * dy;
+        if (d2 < 9) c = lit(rgb(150, 155, 165), (-dx - dy) / 4.0f);
+      }
+    if (hazard && y > r.h - 22) {
+      bool stripe = static_cast<int>(std::floor((x + y) / 14.0f)) % 2 == 0;
+      c = stripe ? rgb(235, 180, 30) : rgb(30, 30, 30);
+      c = scale(c, 0.85f + 0.2f * n);
+      if (y < r.h - 19) c = scale(c, 0.6f);
+    }
+    return c;
+  });
+}
+
+void paintTread(Image& img, Rect r, uint32_t seed, bool vent) {
+  Shape plate = roundedBox(3, 3, r.w - 3.0f, r.h - 3.0f, 4);
+  Shape grille = roundedBox(26, 26, r.w - 26.0f, r.h - 26.0f, 5);
+  paint(img, r, [&](float u, float v, int x, int y) {
+    float px = x + 0.5f, py = y + 0.5f;
+    float n = fbm(u, v, 4, 4, seed);
+    Color c = scale(rgb(120, 128, 140), 0.75f + 0.35f * n);
+    if (plate(px, py) > 0) return rgb(30, 32, 36);
+    if (vent && grille(px, py) < 0) {
+      float slot = std::fmod(py - 26, 10.0f);
+      if (slot < 5.5f) {
+        float heat = 1.0f - std::fabs((px - r.w / 2.0f) / (r.w / 2.0f - 26));
+        return mix(rgb(120, 20, 0), rgb(255, 190, 60), clamp01(heat * 1.2f) * (0.7f + 0.3f * n));
+      }
+      return lit(rgb(60, 62, 68), slot < 7 ? 0.4f : -0.2f);
+    }
+    // Diamond tread: raised lozenges, alternating direction.
+    int cx = static_cast<int>(px / 16), cy = static_cast<int>(py / 16);
+    float lx = std::fmod(px, 16.0f) - 8, ly = std::fmod(py, 16.0f) - 8;
+    bool turn = (cx + cy) % 2;
+    float a = turn ? (lx + ly) : (lx - ly), b = turn ? (lx - ly) : (lx + ly);
+    if (std::fabs(a) < 7 && std::fabs(b) < 1.6f) c = lit(c, b < 0 ? 0.5f : -0.4f);
+    for (float bx : {12.0f, r.w - 12.0f})
+      for (float by : {12.0f, r.h - 12.0f}) {
+        float dx = px - bx, dy = py - by;
+        if (dx * dx + dy * dy < 20) c = lit(rgb(170, 170, 160), (-dx - dy) / 5.0f);
+      }
+    return lit(c, bevel(plate, px, py, 5));
+  });
+}
+
+Image wallAtlas(WallStyle style) {
+  Image img(256, 256);
+  Rect side{0, 0, 256, 128}, cap0{0, 128, 128, 128}, cap1{128, 128, 128, 128};
+  switch (style) {
+    case WallStyle::Stone:
+      paintBlocks(img, side, 4, 4, rgb(170, 160, 142), rgb(128, 122, 112), rgb(70, 64, 58), 11);
+      paintSlab(img, cap0, rgb(176, 168, 150), rgb(130, 124, 112), 12, false);
+      paintSlab(img, cap1, rgb(170, 162, 146), rgb(124, 120, 108), 13, true);
+      break;
+    case WallStyle::Granite:
+      paintBlocks(img, side, 2, 2, rgb(96, 92, 100), rgb(70, 68, 78), rgb(40, 38, 44), 21);
+      paintSlab(img, cap0, rgb(104, 100, 110), rgb(72, 70, 80), 22, false);
+      paintSlab(img, cap1, rgb(100, 96, 106), rgb(70, 68, 76), 23, true);
+      break;
+    case WallStyle::Hedge:
+      paintLeaves(img, side, rgb(20, 60, 22), rgb(80, 150, 50), 31, false, 8);
+      paintLeaves(img, cap0, rgb(30, 80, 28), rgb(110, 180, 60), 32, false, 4);
+      paintLeaves(img, cap1, rgb(30, 80, 28), rgb(110, 180, 60), 33, true, 4);
+      // Trimmed edge: a darker rim on the caps.
+      for (Rect c : {cap0, cap1})
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x) {
+            float e = std::min({x, y, c.w - 1 - x, c.h - 1 - y}) / 10.0f;
+            if (e < 1) img.at(c.x + x, c.y + y) = scale(img.at(c.x + x, c.y + y), 0.6f + 0.4f * e);
+          }
+      break;
+    case WallStyle::Brick:
+      paintBlocks(img, side, 8, 8, rgb(170, 70, 50), rgb(120, 50, 38), rgb(190, 180, 160), 41);
+      paintSlab(img, cap0, rgb(196, 188, 170), rgb(160, 150, 136), 42, false);
+      paintSlab(img, cap1, rgb(190, 182, 166), rgb(150, 144, 130), 43, true);
+      break;
+    case WallStyle::Steel:
+      paintSteel(img, side, rgb(110, 118, 130), 51, true, 2);
+      paintTread(img, cap0, 52, false);
+      paintTread(img, cap1, 53, true);
+      break;
+    case WallStyle::DarkSteel:
+      paintSteel(img, side, rgb(70, 74, 84), 61, true, 1);
+      paintTread(img, cap0, 62, false);
+      paintTread(img, cap1, 63, false);
+      // Warning band across the caps.
+      for (Rect c : {cap0, cap1})
+        for (int y = 54; y < 74; ++y)
+          for (int x = 3; x < c.w - 3; ++x) {
+            bool stripe = static_cast<int>(std::floor((x + y) / 12.0f)) % 2 == 0;
+            img.at(c.x + x, c.y + y) = stripe ? rgb(230, 150, 20) : rgb(28, 28, 30);
+          }
+      break;
+  }
+  return img;
+}
+
+Image floorTile() {
+  Image img(256, 256);
+  Shape tile = roundedBox(6, 6, 250, 250, 10);
+  Shape inlay = ring(128, 128, 70, 5);
+  paint(img, {0, 0, 256, 256}, [&](float u, float v, int x, int y) {
+    float px = x + 0.5f, py = y + 0.5f;
+    float n = fbm(u, v, 4, 5, 71);
+    if (tile(px, py) > 0) return mix(rgb(34, 30, 28), rgb(50, 44, 38), n);
+    Color c = mix(rgb(112, 84, 62), rgb(146, 112, 82), n);
+    c = scale(c, 0.9f + 0.15f * fbm(u, v, 32, 2, 72));
+    float d = inlay(px, py);
+    if (d < 0) c = mix(c, rgb(92, 66, 48), clamp01(-d));
+    return lit(c, bevel(tile, px, py, 9) * 0.8f);
+  });
+  return img;
+}
+
+Image groundTexture() {
+  Image img(128, 128);
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int x, int y) {
+    float n = fbm(u, v, 4, 5, 81);
+    Color c = mix(rgb(40, 34, 30), rgb(78, 68, 56), n);
+    float pebble = hash01(x / 3, y / 3, 82);
+    if (pebble > 0.9f) c = mix(c, rgb(120, 110, 96), 0.5f);
+    return c;
+  });
+  return img;
+}
+
+Image crateTexture() {
+  Image img(256, 256, rgb(120, 74, 36));
+  drawCrate(img, 0, 0, 256);
+  return img;
+}
+
+Image bombTexture() {
+  Image img(128, 128);
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int x, int) {
+    float n = fbm(u, v, 8, 4, 91);
+    Color c = mix(rgb(22, 24, 34), rgb(48, 54, 74), n);
+    if (v < 0.12f) c = mix(rgb(150, 116, 50), rgb(210, 170, 80), n);  // brass cap around the fuse
+    if (std::fabs(v - 0.5f) < 0.045f) {
+      c = mix(rgb(150, 116, 50), rgb(200, 160, 76), n);
+      float rx = std::fmod(static_cast<float>(x), 16.0f) - 8, ry = (v - 0.5f) * 128;
+      if (rx * rx + ry * ry < 6) c = rgb(240, 220, 150);
+    }
+    // A painted warning stripe, red with a white edge.
+    if (std::fabs(v - 0.3f) < 0.02f) c = rgb(200, 40, 30);
+    if (std::fabs(std::fabs(v - 0.3f) - 0.025f) < 0.006f) c = rgb(230, 230, 220);
+    return c;
+  });
+  return img;
+}
+
+Image particle(Color mid, Color edge, uint32_t seed) {
+  Image img(64, 64, {0, 0, 0, 0});
+  paint(img, {0, 0, 64, 64}, [&](float u, float v, int, int) {
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::sqrt(dx * dx + dy * dy) * 2;
+    float n = fbm(u, v, 4, 4, seed);
+    float k = clamp01(1.0f - r * (0.85f + 0.5f * n));
+    k = k * k * (3 - 2 * k);
+    Color c = k > 0.6f ? mix(mid, rgb(255, 255, 240), (k - 0.6f) / 0.4f) : mix(edge, mid, k / 0.6f);
+    // Black where transparent, so the sprite also reads well when added.
+    return Color{c.r * k, c.g * k, c.b * k, k};
+  });
+  return img;
+}
+
+Image lightGlow() {
+  // The square is 50 units wide; the glow fills a disc of about 3 units.
+  Image img(256, 256, {1, 1, 1, 0});
+  paint(img, {0, 0, 256, 256}, [&](float u, float v, int, int) {
+    float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
+    float k = std::exp(-(r * r) / (2 * 0.025f * 0.025f));
+    if (r > 0.06f) k *= clamp01(1 - (r - 0.06f) / 0.01f);
+    return Color{1.0f, 0.97f, 0.9f, clamp01(k)};
+  });
+  return img;
+}
+
+Image lensRing() {
+  Image img(128, 128, {1, 1, 1, 0});
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int, int) {
+    float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
+    float k = std::exp(-std::pow((r - 0.78f) / 0.07f, 2.0f)) + 0.12f * clamp01(1 - r);
+    return Color{1, 1, 1, clamp01(k)};
+  });
+  return img;
+}
+
+Image lensHexagon() {
+  Image img(128, 128, {1, 1, 1, 0});
+  std::vector<float> pts;
+  for (int i = 0; i < 6; ++i) {
+    pts.push_back(64 + 52 * std::cos(i * 1.0471976f));
+    pts.push_back(64 + 52 * std::sin(i * 1.0471976f));
+  }
+  Shape hex = polygon(pts);
+  paint(img, {0, 0, 128, 128}, [&](float, float, int x, int y) {
+    float d = hex(x + 0.5f, y + 0.5f);
+    float inside = clamp01(0.5f - d);
+    float rim = clamp01(1 - std::fabs(d + 2) / 2.5f);
+    return Color{1, 1, 1, inside * (0.3f + 0.6f * rim)};
+  });
+  return img;
+}
+
+Image lensDisc() {
+  Image img(128, 128, {1, 1, 1, 0});
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int, int) {
+    float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f)) * 2;
+    float k = clamp01(1 - r);
+    return Color{1, 1, 1, k * k * 0.9f};
+  });
+  return img;
+}
+
+Image lensStreak() {
+  // Additive element on black: a star of thin rays.
+  Image img(128, 128, {0, 0, 0, 1});
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int, int) {
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::sqrt(dx * dx + dy * dy) * 2;
+    float a = std::atan2(dy, dx);
+    float rays = std::pow(std::fabs(std::cos(a * 3)), 40.0f) * clamp01(1 - r);
+    float core = std::exp(-r * r * 30);
+    float k = clamp01(rays * 0.9f + core + 0.15f * clamp01(1 - r));
+    return Color{k, k, k, 1};
+  });
+  return img;
+}
+
+Image sunSource() {
+  Image img(128, 128, {1, 1, 1, 0});
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int, int) {
+    float dx = u - 0.5f, dy = v - 0.5f;
+    float r = std::sqrt(dx * dx + dy * dy) * 2;
+    float a = std::atan2(dy, dx);
+    float rays = (0.5f + 0.5f * std::cos(a * 12)) * 0.35f * clamp01(1 - r);
+    float k = clamp01(std::exp(-r * r * 12) + rays + 0.2f * clamp01(1 - r));
+    Color c = mix(rgb(255, 200, 120), rgb(255, 255, 245), clamp01(1 - r * 2));
+    return Color{c.r, c.g, c.b, k};
+  });
+  return img;
+}
+
+Image scrollIcon() {
+  const int S = 128;
+  Image img(S, S, rgb(16, 18, 30));
+  glowShape(img, roundedBox(30, 24, 98, 104, 10), rgb(255, 210, 120), 18, 0.35f);
+  Shape sheet = roundedBox(34, 26, 94, 102, 4);
+  shadowShape(img, sheet, 4, 6, 8, 0.6f);
+  fillShape(img, sheet, [&](float x, float y) {
+    float n = fbm(x / S, y / S, 4, 4, 111);
+    return mix(rgb(236, 214, 160), rgb(200, 170, 110), n * 0.7f + (x - 34) / 140.0f);
+  });
+  for (int i = 0; i < 6; ++i) {
+    float y = 40 + i * 9.0f, len = i == 5 ? 26.0f : 44.0f - (i % 2) * 8;
+    fillShape(img, capsule(42, y, 42 + len, y, 1.6f), rgb(110, 80, 50));
+  }
+  for (float y : {24.0f, 104.0f}) {
+    Shape roll = roundedBox(26, y - 8, 102, y + 8, 8);
+    fillShape(img, roll, [&](float, float py) {
+      float t = (py - (y - 8)) / 16;
+      return mix(rgb(250, 232, 190), rgb(160, 120, 70), std::fabs(t - 0.3f) * 1.4f);
+    });
+  }
+  fillShape(img, circle(84, 92, 8), rgb(190, 30, 30));
+  fillShape(img, circle(82, 90, 3), rgb(240, 110, 100));
+  return img.resized(32, 32);
+}
+
+Image inventoryFrame() {
+  const int S = 128;
+  Image img(S, S, {0, 0, 0, 0});
+  Shape outer = roundedBox(2, 2, S - 2.0f, S - 2.0f, 14);
+  Shape inner = roundedBox(14, 14, S - 14.0f, S - 14.0f, 8);
+  fillShape(img, inner, Color{0.05f, 0.06f, 0.12f, 0.55f});
+  Shape frame = subtract(outer, inner);
+  fillShape(img, frame, [&](float x, float y) {
+    Color c = mix(rgb(230, 190, 100), rgb(140, 100, 40), (x + y) / (2.0f * S));
+    return lit(c, bevel(frame, x, y, 6));
+  });
+  return img.resized(32, 32);
+}
+
+}  // namespace
+
+void addTextures(MediaSet& media) {
+  media.add("Maps/nic.bmp", encodeBmp24(Image(32, 32, rgb(255, 255, 255))));
+  const std::pair<WallStyle, const char*> walls[] = {
+      {WallStyle::Stone, "stena01.bmp"}, {WallStyle::Granite, "okraj01.bmp"}, {WallStyle::Hedge, "stena02.bmp"},
+      {WallStyle::Brick, "okraj02.bmp"}, {WallStyle::Steel, "stena03.bmp"},   {WallStyle::DarkSteel, "okraj03.bmp"}};
+  for (const auto& [style, name] : walls) media.add(std::string("Maps/") + name, encodeBmp24(wallAtlas(style)));
+  media.add("Maps/podlaha.bmp", encodeBmp24(floorTile()));
+  media.add("Maps/teren.bmp", encodeBmp24(groundTexture()));
+  media.add("Maps/krabica.bmp", encodeBmp24(crateTexture()));
+  media.add("Maps/bomba.bmp", encodeBmp24(bombTexture()));
+  for (char letter : std::string("ABCDE")) {
+    media.add(std::string("Maps/bonus") + letter + ".bmp", encodeBmp24(bonusIcon(letter, 32, true)));
+    media.add(std::string("Maps/predmet") + letter + ".bmp", encodeBmp24(bonusIcon(letter, 64, true)));
+  }
+  media.add("Maps/blix\xC4\x8C.bmp", encodeBmp32(particle(rgb(255, 150, 30), rgb(200, 30, 0), 101)));
+  media.add("Maps/blixM.bmp", encodeBmp32(particle(rgb(80, 170, 255), rgb(20, 40, 220), 102)));
+  media.add("Maps/light.dds", encodeDds(lightGlow(), DdsFormat::Bgra32));
+  media.add("Maps/inventar/zvitoklogo.bmp", encodeBmp24(scrollIcon()));
+  media.add("Maps/ram.dds", encodeDds(inventoryFrame(), DdsFormat::Bgra32));
+  media.add("Maps/len01.dds", encodeDds(lensRing(), DdsFormat::Bgra32));
+  media.add("Maps/len02.dds", encodeDds(lensHexagon(), DdsFormat::Bgra32));
+  media.add("Maps/len03.dds", encodeDds(lensDisc(), DdsFormat::Dxt5));
+  media.add("Maps/len04.dds", encodeDds(lensStreak(), DdsFormat::Dxt1));
+  media.add("Maps/source.dds", encodeDds(sunSource(), DdsFormat::Bgra32));
+}
+
+}  // namespace blixmedia

@@ -1,0 +1,49 @@
+// plinkadex_mediagen: makes every file Plinkadex reads from its folder.
+//   plinkadex_mediagen --maps DIR [--out DIR] [--preview FILE.png] [--stamp FILE]
+// --out writes sprites/, fonts/, sounds/, music/ and maps/ below DIR;
+// --preview writes the contact sheet; --stamp is touched when all is written.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+
+#include "Media.h"
+#include "Preview.h"
+
+int main(int argc, char** argv) {
+  std::filesystem::path maps, out, preview, stamp;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "plinkadex_mediagen: %s needs a value\n", arg.c_str());
+      return 2;
+    }
+    const char* value = argv[++i];
+    if (arg == "--maps") maps = value;
+    else if (arg == "--out") out = value;
+    else if (arg == "--preview") preview = value;
+    else if (arg == "--stamp") stamp = value;
+    else {
+      std::fprintf(stderr, "plinkadex_mediagen: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  if (maps.empty() || (out.empty() && preview.empty())) {
+    std::fprintf(stderr, "usage: plinkadex_mediagen --maps DIR [--out DIR] [--preview FILE.png] [--stamp FILE]\n");
+    return 2;
+  }
+  try {
+    using namespace plinkmedia;
+    const MediaSet media = make_media(maps, !out.empty());
+    if (!out.empty()) {
+      for (const MediaFile& f : encode_media(media)) write_file_atomically(out / f.path, f.bytes);
+    }
+    if (!preview.empty()) write_file_atomically(preview, render_contact_sheet(media));
+    if (!stamp.empty()) write_file_atomically(stamp, {'o', 'k', '\n'});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "plinkadex_mediagen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
