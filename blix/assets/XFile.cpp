@@ -558,6 +558,9 @@ private:
                 if (!read_run(f.prim, count * f.count, obj, tmpl, m)) return false;
                 continue;
             }
+            // Records of varying size (MeshFace): room for a typical triangle each, at most what the file can fill.
+            const std::uint64_t guess = std::min<std::uint64_t>(count * 16, std::uint64_t(tok_.remaining()) * 4);
+            obj.data_.reserve(obj.data_.size() + std::size_t(guess));
             for (std::uint64_t i = 0; i < count; ++i)
                 if (!read_members(*sub, obj, depth + 1)) return false;
         }

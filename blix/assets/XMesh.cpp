@@ -1,7 +1,5 @@
 #include "XMesh.h"
 
-#include <unordered_map>
-
 #include "ByteCursor.h"
 
 namespace blix::assets {
@@ -203,29 +201,36 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
     }
     std::vector<std::uint32_t> corner_vertex(faces.corners);
     if (has_normals) {
+        // A position keeps the first normal it is used with; each further normal
+        // gets a copy, found again through a short per-position chain.
         constexpr std::uint32_t kNone = 0xffffffffu;
+        struct Copy { std::uint32_t normal, vertex, next; };
         std::vector<std::uint32_t> first_normal(nv, kNone);
-        std::unordered_map<std::uint64_t, std::uint32_t> copies;
+        std::vector<std::uint32_t> chain(nv, kNone);
+        std::vector<Copy> copies;
         for (std::size_t k = 0; k < faces.corners.size(); ++k) {
-            std::uint32_t vi = faces.corners[k];
-            std::uint32_t ni = normal_faces.corners[k];
+            const std::uint32_t vi = faces.corners[k];
+            const std::uint32_t ni = normal_faces.corners[k];
             if (first_normal[vi] == kNone) {
                 first_normal[vi] = ni;
                 mesh.vertices[vi].nx = normals[ni].x;
                 mesh.vertices[vi].ny = normals[ni].y;
                 mesh.vertices[vi].nz = normals[ni].z;
-            } else if (first_normal[vi] != ni) {
-                std::uint64_t key = (std::uint64_t(vi) << 32) | ni;
-                auto [it, added] = copies.emplace(key, std::uint32_t(mesh.vertices.size()));
-                if (added) {
-                    Vertex274 v = mesh.vertices[vi];
-                    v.nx = normals[ni].x;
-                    v.ny = normals[ni].y;
-                    v.nz = normals[ni].z;
-                    mesh.vertices.push_back(v);
-                }
-                corner_vertex[k] = it->second;
+                continue;
             }
+            if (first_normal[vi] == ni) continue;
+            std::uint32_t c = chain[vi];
+            while (c != kNone && copies[c].normal != ni) c = copies[c].next;
+            if (c == kNone) {
+                Vertex274 v = mesh.vertices[vi];
+                v.nx = normals[ni].x;
+                v.ny = normals[ni].y;
+                v.nz = normals[ni].z;
+                copies.push_back({ni, std::uint32_t(mesh.vertices.size()), chain[vi]});
+                c = chain[vi] = std::uint32_t(copies.size() - 1);
+                mesh.vertices.push_back(v);
+            }
+            corner_vertex[k] = copies[c].vertex;
         }
     }
 
