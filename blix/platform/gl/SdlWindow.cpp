@@ -62,13 +62,13 @@ public:
     {
         if (!open())
             return;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec sound_format;
         Uint8* data = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &data, &length))
+        if (!SDL_LoadWAV(path.c_str(), &sound_format, &data, &length))
             return;
         SDL_AudioCVT cvt;
-        const int needed = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format, have_.channels,
+        const int needed = SDL_BuildAudioCVT(&cvt, sound_format.format, sound_format.channels, sound_format.freq, have_.format, have_.channels,
                                              have_.freq);
         if (needed < 0) {
             SDL_FreeWAV(data);
