@@ -1,5 +1,7 @@
 #include "TexturePath.h"
 
+#include "TextCompare.h"
+
 #include <system_error>
 #include <vector>
 
@@ -7,17 +9,6 @@ namespace blix::assets {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool same_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = char(x + 32);
-        if (y >= 'A' && y <= 'Z') y = char(y + 32);
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::optional<std::vector<std::string>> components(std::string_view name) {
     if (name.empty() || name.front() == '\\' || name.front() == '/') return std::nullopt;
@@ -83,7 +74,7 @@ std::optional<fs::path> resolve_texture_path(const fs::path& folder, std::string
         bool found = false;
         for (fs::directory_iterator it(at, ec), end; !ec && it != end; it.increment(ec)) {
             std::string entry = it->path().filename().string();
-            if (same_ignoring_case(entry, part)) {
+            if (iequals(entry, part)) {
                 at = it->path();
                 found = true;
                 break;

@@ -18,6 +18,8 @@
 #include "ReadResult.h"
 #include "XTokenizer.h"
 
+#include "TextCompare.h"
+
 namespace blix::assets {
 
 struct XDimension {
@@ -109,7 +111,5 @@ ReadResult<XFile> load_x_file(const std::string& path);
 
 // The standard templates every reader knows without a declaration in the file.
 const XTemplate* standard_x_template(std::string_view name);
-
-bool iequals(std::string_view a, std::string_view b);
 
 } // namespace blix::assets
