@@ -1,0 +1,46 @@
+#include "ReadResult.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace blix::assets {
+
+ReadResult<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
+    using R = ReadResult<std::vector<std::uint8_t>>;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return R::fail(file_label(path) + ": cannot open: " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return R::fail(file_label(path) + ": not a regular file");
+    }
+    // One allocation of the size the file has now; a file that grows meanwhile is read in full anyway.
+    std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
+    std::size_t have = 0;
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(bytes.size() + 65536);
+        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return R::fail(file_label(path) + ": read error: " + std::strerror(err));
+        }
+        if (n == 0) break;
+        have += std::size_t(n);
+    }
+    ::close(fd);
+    bytes.resize(have);
+    return R::ok(std::move(bytes));
+}
+
+std::string file_label(const std::string& path) {
+    auto pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+} // namespace blix::assets

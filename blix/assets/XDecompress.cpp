@@ -1,0 +1,71 @@
+#include "XDecompress.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "ByteCursor.h"
+
+namespace blix::assets {
+
+ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t> file) {
+    using R = ReadResult<std::vector<std::uint8_t>>;
+    constexpr std::size_t kBlockLimit = 32768;
+    ByteCursor cur(file);
+    cur.seek(16);
+    std::uint32_t declared = cur.u32();
+    if (cur.failed()) return R::fail("compressed size field missing");
+    if (declared < 16) return R::fail("compressed size field " + std::to_string(declared) + " is smaller than the header");
+    std::size_t expected = std::size_t(declared) - 16;
+    // Every block of at least 6 bytes inflates to at most 32 KiB: a larger claim cannot be true.
+    std::size_t possible = (cur.remaining() / 6 + 1) * kBlockLimit;
+    if (expected > possible) return R::fail("compressed size field " + std::to_string(declared) + " is larger than the blocks can hold");
+
+    std::vector<std::uint8_t> out;
+    out.reserve(expected);
+    z_stream zs{};
+    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return R::fail("cannot start inflate");
+    std::uint8_t buffer[kBlockLimit];
+    int block = 0;
+    std::string error;
+    while (!cur.at_end()) {
+        std::uint16_t raw_size = cur.u16();
+        std::uint16_t packed_size = cur.u16();
+        std::uint8_t c = cur.u8(), k = cur.u8();
+        std::string where = "block " + std::to_string(block);
+        if (cur.failed()) { error = where + ": truncated block header"; break; }
+        if (c != 'C' || k != 'K') { error = where + ": missing CK signature"; break; }
+        if (packed_size < 2 || std::size_t(packed_size - 2) > cur.remaining()) {
+            error = where + ": compressed size " + std::to_string(packed_size) + " runs past the end";
+            break;
+        }
+        if (raw_size > kBlockLimit) { error = where + ": block size " + std::to_string(raw_size) + " above 32768"; break; }
+        if (inflateReset(&zs) != Z_OK) { error = where + ": inflate reset failed"; break; }
+        if (!out.empty()) {
+            std::size_t dict = std::min<std::size_t>(out.size(), kBlockLimit);
+            inflateSetDictionary(&zs, out.data() + out.size() - dict, uInt(dict));
+        }
+        zs.next_in = const_cast<Bytef*>(cur.data() + cur.position());
+        zs.avail_in = uInt(packed_size - 2);
+        zs.next_out = buffer;
+        zs.avail_out = sizeof buffer;
+        int rc = inflate(&zs, Z_FINISH);
+        std::size_t produced = sizeof buffer - zs.avail_out;
+        if (rc != Z_STREAM_END) { error = where + ": corrupt deflate data"; break; }
+        if (produced != raw_size) {
+            error = where + ": inflates to " + std::to_string(produced) + " bytes, header says " + std::to_string(raw_size);
+            break;
+        }
+        out.insert(out.end(), buffer, buffer + produced);
+        if (out.size() > expected) { error = where + ": more data than the size field announces"; break; }
+        cur.skip(packed_size - 2);
+        ++block;
+    }
+    inflateEnd(&zs);
+    if (!error.empty()) return R::fail(error);
+    if (out.size() != expected)
+        return R::fail("inflated " + std::to_string(out.size()) + " bytes, size field says " + std::to_string(expected));
+    return R::ok(std::move(out));
+}
+
+} // namespace blix::assets

@@ -1,0 +1,346 @@
+#include "XMesh.h"
+
+#include "ByteCursor.h"
+
+namespace blix::assets {
+namespace {
+
+struct Faces {
+    std::vector<std::uint32_t> start;    // nFaces + 1 offsets into corners
+    std::vector<std::uint32_t> corners;
+};
+
+std::string where(const std::string& label, const XDataObject& obj) {
+    return label + ": " + obj.type() + " '" + obj.name() + "'";
+}
+
+// Reads `count` MeshFace records; every index must be below `limit`.
+bool read_faces(ByteCursor& cur, std::uint32_t count, std::uint32_t limit, Faces& out, std::string& error,
+                const char* what) {
+    if (count > cur.remaining() / 4) {
+        error = std::string(what) + " count " + std::to_string(count) + " is larger than the data";
+        return false;
+    }
+    out.start.resize(std::size_t(count) + 1);
+    out.corners.clear();
+    out.corners.reserve(std::size_t(count) * 3);
+    for (std::uint32_t f = 0; f < count; ++f) {
+        out.start[f] = std::uint32_t(out.corners.size());
+        std::uint32_t n = cur.u32();
+        if (cur.failed() || n > cur.remaining() / 4) {
+            error = std::string(what) + " " + std::to_string(f) + ": corner count " + std::to_string(n) + " runs past the data";
+            return false;
+        }
+        for (std::uint32_t c = 0; c < n; ++c) {
+            std::uint32_t index = cur.u32();
+            if (index >= limit) {
+                error = std::string(what) + " " + std::to_string(f) + ": index " + std::to_string(index) +
+                        " out of range (" + std::to_string(limit) + ")";
+                return false;
+            }
+            out.corners.push_back(index);
+        }
+    }
+    out.start[count] = std::uint32_t(out.corners.size());
+    return !cur.failed();
+}
+
+struct Vec3 { float x, y, z; };
+
+bool read_vectors(ByteCursor& cur, std::uint32_t count, std::vector<Vec3>& out) {
+    if (count > cur.remaining() / 12) return false;
+    out.resize(count);
+    for (Vec3& v : out) {
+        v.x = cur.f32();
+        v.y = cur.f32();
+        v.z = cur.f32();
+    }
+    return !cur.failed();
+}
+
+Material read_material(const XDataObject& obj, std::string& texture) {
+    ByteCursor cur(obj.data());
+    Material m;
+    m.diffuse = {cur.f32(), cur.f32(), cur.f32(), cur.f32()};
+    m.power = cur.f32();
+    m.specular = {cur.f32(), cur.f32(), cur.f32(), 1.0f};
+    m.emissive = {cur.f32(), cur.f32(), cur.f32(), 1.0f};
+    m.ambient = m.diffuse;
+    for (const XChild& c : obj.children()) {
+        if (c.object && c.object->is("TextureFilename") && !c.object->strings().empty()) {
+            texture = c.object->strings().front();
+            break;
+        }
+    }
+    return m;
+}
+
+Material default_material() {
+    Material m;
+    m.diffuse = {1, 1, 1, 1};
+    m.ambient = m.diffuse;
+    m.specular = {0, 0, 0, 1};
+    m.emissive = {0, 0, 0, 1};
+    return m;
+}
+
+} // namespace
+
+ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& label) {
+    using R = ReadResult<MeshData>;
+    MeshData mesh;
+    mesh.name = obj.name();
+    ByteCursor cur(obj.data());
+    std::string error;
+
+    std::uint32_t nv = cur.u32();
+    std::vector<Vec3> positions;
+    if (!read_vectors(cur, nv, positions))
+        return R::fail(where(label, obj) + ": vertex count " + std::to_string(nv) + " is larger than the data");
+    std::uint32_t nf = cur.u32();
+    Faces faces;
+    if (cur.failed()) return R::fail(where(label, obj) + ": face count missing");
+    if (!read_faces(cur, nf, nv, faces, error, "face")) return R::fail(where(label, obj) + ": " + error);
+
+    std::vector<Vec3> normals;
+    Faces normal_faces;
+    bool has_normals = false;
+    std::vector<float> uvs;  // two per vertex
+    std::vector<std::uint32_t> face_material;
+    std::uint32_t material_count = 0;
+
+    for (const XChild& child : obj.children()) {
+        const XDataObject* c = child.object;
+        if (!c) continue;
+        ByteCursor cc(c->data());
+        if (c->is("MeshNormals")) {
+            std::uint32_t nn = cc.u32();
+            if (!read_vectors(cc, nn, normals))
+                return R::fail(where(label, *c) + ": normal count " + std::to_string(nn) + " is larger than the data");
+            std::uint32_t nfn = cc.u32();
+            if (!read_faces(cc, nfn, nn, normal_faces, error, "normal face"))
+                return R::fail(where(label, *c) + ": " + error);
+            if (nfn != nf)
+                return R::fail(where(label, *c) + ": " + std::to_string(nfn) + " normal faces for " + std::to_string(nf) + " faces");
+            for (std::uint32_t f = 0; f < nf; ++f)
+                if (normal_faces.start[f + 1] - normal_faces.start[f] != faces.start[f + 1] - faces.start[f])
+                    return R::fail(where(label, *c) + ": normal face " + std::to_string(f) + " has a different corner count than its face");
+            has_normals = true;
+        } else if (c->is("MeshTextureCoords")) {
+            std::uint32_t nt = cc.u32();
+            if (nt > cc.remaining() / 8)
+                return R::fail(where(label, *c) + ": coordinate count " + std::to_string(nt) + " is larger than the data");
+            uvs.assign(std::size_t(nv) * 2, 0.0f);
+            std::uint32_t used = nt < nv ? nt : nv;
+            for (std::uint32_t i = 0; i < used; ++i) {
+                uvs[2 * i] = cc.f32();
+                uvs[2 * i + 1] = cc.f32();
+            }
+        } else if (c->is("MeshMaterialList")) {
+            std::uint32_t nm = cc.u32();
+            std::uint32_t nfi = cc.u32();
+            if (cc.failed() || nfi > cc.remaining() / 4)
+                return R::fail(where(label, *c) + ": face index count " + std::to_string(nfi) + " is larger than the data");
+            for (const XChild& mc : c->children()) {
+                if (!mc.object) {
+                    if (mc.reference)
+                        return R::fail(where(label, *c) + ": material reference '" + mc.reference_name + "' names no object");
+                    continue;
+                }
+                if (!mc.object->is("Material")) continue;
+                std::string texture;
+                mesh.materials.push_back(read_material(*mc.object, texture));
+                mesh.texture_names.push_back(std::move(texture));
+            }
+            material_count = std::max<std::uint32_t>(nm, std::uint32_t(mesh.materials.size()));
+            if (material_count > 0x10000)
+                return R::fail(where(label, *c) + ": material count " + std::to_string(nm) + " is too large");
+            while (mesh.materials.size() < material_count) {
+                mesh.materials.push_back(default_material());
+                mesh.texture_names.emplace_back();
+            }
+            face_material.assign(nf, 0);
+            for (std::uint32_t i = 0; i < nfi; ++i) {
+                std::uint32_t m = cc.u32();
+                if (m >= material_count)
+                    return R::fail(where(label, *c) + ": face " + std::to_string(i) + " material " + std::to_string(m) +
+                                   " out of range (" + std::to_string(material_count) + ")");
+                if (i < nf) face_material[i] = m;
+            }
+            // A shorter list repeats its last entry for the remaining faces.
+            for (std::uint32_t i = nfi; i < nf && nfi > 0; ++i) face_material[i] = face_material[nfi - 1];
+        } else if (c->is("SkinWeights")) {
+            cc.skip(4);  // bone name
+            std::uint32_t nw = cc.u32();
+            if (cc.failed() || nw > cc.remaining() / 4)
+                return R::fail(where(label, *c) + ": weight count " + std::to_string(nw) + " is larger than the data");
+            for (std::uint32_t i = 0; i < nw; ++i) {
+                std::uint32_t vi = cc.u32();
+                if (vi >= nv)
+                    return R::fail(where(label, *c) + ": vertex index " + std::to_string(vi) + " out of range (" +
+                                   std::to_string(nv) + " vertices)");
+            }
+        }
+    }
+    if (mesh.materials.empty()) {
+        mesh.materials.push_back(default_material());
+        mesh.texture_names.emplace_back();
+        material_count = 1;
+        face_material.assign(nf, 0);
+    }
+
+    // Vertices: one per position, plus a copy for every further normal a position is used with.
+    mesh.vertices.resize(nv);
+    for (std::uint32_t i = 0; i < nv; ++i) {
+        Vertex274& v = mesh.vertices[i];
+        v = Vertex274{positions[i].x, positions[i].y, positions[i].z, 0, 0, 0, 0, 0};
+        if (!uvs.empty()) {
+            v.u = uvs[2 * i];
+            v.v = uvs[2 * i + 1];
+        }
+    }
+    std::vector<std::uint32_t> corner_vertex(faces.corners);
+    if (has_normals) {
+        // A position keeps the first normal it is used with; each further normal
+        // gets a copy, found again through a short per-position chain.
+        constexpr std::uint32_t kNone = 0xffffffffu;
+        struct Copy { std::uint32_t normal, vertex, next; };
+        std::vector<std::uint32_t> first_normal(nv, kNone);
+        std::vector<std::uint32_t> chain(nv, kNone);
+        std::vector<Copy> copies;
+        for (std::size_t k = 0; k < faces.corners.size(); ++k) {
+            const std::uint32_t vi = faces.corners[k];
+            const std::uint32_t ni = normal_faces.corners[k];
+            if (first_normal[vi] == kNone) {
+                first_normal[vi] = ni;
+                mesh.vertices[vi].nx = normals[ni].x;
+                mesh.vertices[vi].ny = normals[ni].y;
+                mesh.vertices[vi].nz = normals[ni].z;
+                continue;
+            }
+            if (first_normal[vi] == ni) continue;
+            std::uint32_t c = chain[vi];
+            while (c != kNone && copies[c].normal != ni) c = copies[c].next;
+            if (c == kNone) {
+                Vertex274 v = mesh.vertices[vi];
+                v.nx = normals[ni].x;
+                v.ny = normals[ni].y;
+                v.nz = normals[ni].z;
+                copies.push_back({ni, std::uint32_t(mesh.vertices.size()), chain[vi]});
+                c = chain[vi] = std::uint32_t(copies.size() - 1);
+                mesh.vertices.push_back(v);
+            }
+            corner_vertex[k] = copies[c].vertex;
+        }
+    }
+
+    // Triangles grouped by material (a counting sort keeps file order inside each subset).
+    std::vector<std::uint32_t> per_material(material_count, 0);
+    for (std::uint32_t f = 0; f < nf; ++f) {
+        std::uint32_t n = faces.start[f + 1] - faces.start[f];
+        if (n >= 3) per_material[face_material[f]] += 3 * (n - 2);
+    }
+    mesh.subsets.resize(material_count);
+    std::uint32_t offset = 0;
+    for (std::uint32_t m = 0; m < material_count; ++m) {
+        mesh.subsets[m] = MeshSubset{m, offset, per_material[m]};
+        offset += per_material[m];
+    }
+    mesh.indices.resize(offset);
+    std::vector<std::uint32_t> fill(material_count);
+    for (std::uint32_t m = 0; m < material_count; ++m) fill[m] = mesh.subsets[m].first_index;
+    for (std::uint32_t f = 0; f < nf; ++f) {
+        std::uint32_t s = faces.start[f];
+        std::uint32_t n = faces.start[f + 1] - s;
+        std::uint32_t& at = fill[face_material[f]];
+        for (std::uint32_t i = 1; i + 1 < n; ++i) {
+            mesh.indices[at++] = corner_vertex[s];
+            mesh.indices[at++] = corner_vertex[s + i];
+            mesh.indices[at++] = corner_vertex[s + i + 1];
+        }
+    }
+
+    if (nv > 0) {
+        mesh.box_min = {positions[0].x, positions[0].y, positions[0].z};
+        mesh.box_max = mesh.box_min;
+        for (const Vec3& p : positions) {
+            const float c[3] = {p.x, p.y, p.z};
+            for (int k = 0; k < 3; ++k) {
+                if (c[k] < mesh.box_min[k]) mesh.box_min[k] = c[k];
+                if (c[k] > mesh.box_max[k]) mesh.box_max[k] = c[k];
+            }
+        }
+    }
+    return R::ok(std::move(mesh));
+}
+
+namespace {
+
+struct SceneWalk {
+    const std::string& label;
+    XScene& scene;
+    Matrix4 last_matrix;
+    std::string error;
+
+    bool mesh(const XDataObject& obj, const Matrix4& matrix, XFrameNode* frame) {
+        auto built = build_x_mesh(obj, label);
+        if (!built) {
+            error = built.error();
+            return false;
+        }
+        if (frame) frame->meshes.push_back(scene.meshes.size());
+        scene.meshes.push_back(std::move(built).value());
+        scene.loader_matrices.push_back(matrix);
+        return true;
+    }
+
+    bool frame(const XDataObject& obj, XFrameNode& node) {
+        node.name = obj.name();
+        for (const XChild& c : obj.children()) {
+            if (c.reference || !c.object) continue;
+            const XDataObject& child = *c.object;
+            if (child.is("Frame")) {
+                node.children.emplace_back();
+                if (!frame(child, node.children.back())) return false;
+            } else if (child.is("Mesh")) {
+                if (!mesh(child, last_matrix, &node)) return false;
+            } else if (child.is("FrameTransformMatrix")) {
+                Matrix4 m;
+                if (!child.data_from_offset(0, 64, m.m.data())) {
+                    error = label + ": FrameTransformMatrix of frame '" + node.name + "': fewer than 16 values";
+                    return false;
+                }
+                node.matrix = m;
+                node.has_matrix = true;
+                last_matrix = m;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
+    XScene scene;
+    SceneWalk walk{label, scene, Matrix4::identity(), {}};
+    for (const XDataObject* obj : file.objects()) {
+        bool ok = true;
+        if (obj->is("Frame")) {
+            scene.frames.emplace_back();
+            ok = walk.frame(*obj, scene.frames.back());
+        } else if (obj->is("Mesh")) {
+            ok = walk.mesh(*obj, Matrix4::identity(), nullptr);
+        }
+        if (!ok) return ReadResult<XScene>::fail(walk.error);
+    }
+    return ReadResult<XScene>::ok(std::move(scene));
+}
+
+ReadResult<XScene> load_x_scene(const std::string& path) {
+    auto file = load_x_file(path);
+    if (!file) return ReadResult<XScene>::fail(file.error());
+    return build_x_scene(file.value(), file_label(path));
+}
+
+} // namespace blix::assets

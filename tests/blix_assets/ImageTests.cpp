@@ -1,0 +1,181 @@
+// Texture images: DDS decoded here (uncompressed and DXT1/3/5), BMP and JPEG
+// through stb_image, and bad headers or short pixel data refused.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstring>
+
+#include "Image.h"
+
+using namespace blix::assets;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+Bytes dds_header(std::uint32_t w, std::uint32_t h, std::uint32_t pf_flags, const char* fourcc, std::uint32_t bits,
+                 std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    Bytes d(128, 0);
+    std::memcpy(d.data(), "DDS ", 4);
+    put32(d, 4, 124);
+    put32(d, 12, h);
+    put32(d, 16, w);
+    put32(d, 76, 32);
+    put32(d, 80, pf_flags);
+    if (fourcc) std::memcpy(&d[84], fourcc, 4);
+    put32(d, 88, bits);
+    put32(d, 92, r);
+    put32(d, 96, g);
+    put32(d, 100, b);
+    put32(d, 104, a);
+    return d;
+}
+
+// A colour block whose endpoints are pure red (c0) and pure blue (c1); texel 0
+// takes c0, texel 1 c1, texel 2 the first in-between entry, texel 3 the last entry.
+void colour_block(Bytes& d, std::uint16_t c0, std::uint16_t c1) {
+    d.push_back(std::uint8_t(c0)); d.push_back(std::uint8_t(c0 >> 8));
+    d.push_back(std::uint8_t(c1)); d.push_back(std::uint8_t(c1 >> 8));
+    const std::uint32_t bits = 0u | (1u << 2) | (2u << 4) | (3u << 6);
+    for (int i = 0; i < 4; ++i) d.push_back(std::uint8_t(bits >> (8 * i)));
+}
+
+const std::uint8_t* px(const RgbaImage& img, int x, int y) { return &img.pixels[std::size_t((y * img.width + x) * 4)]; }
+
+void append_to(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    auto* p = static_cast<std::uint8_t*>(data);
+    out->insert(out->end(), p, p + size);
+}
+
+} // namespace
+
+TEST(DdsReader, DecodesDxtBlocks) {
+    const std::uint16_t red = 0xF800, blue = 0x001F;
+    {
+        SCOPED_TRACE("DXT1, four-colour block");
+        Bytes d = dds_header(4, 4, 0x4, "DXT1", 0, 0, 0, 0, 0);
+        colour_block(d, red, blue);
+        auto img = read_dds(d, "t.dds");
+        ASSERT_TRUE(img) << img.error();
+        EXPECT_EQ(px(img.value(), 0, 0)[0], 255);
+        EXPECT_EQ(px(img.value(), 1, 0)[2], 255);
+        EXPECT_EQ(px(img.value(), 2, 0)[0], 170);  // two thirds red
+        EXPECT_EQ(px(img.value(), 3, 0)[3], 255);
+    }
+    {
+        SCOPED_TRACE("DXT1, three colours and transparent black (c0 <= c1)");
+        Bytes d = dds_header(4, 4, 0x4, "DXT1", 0, 0, 0, 0, 0);
+        colour_block(d, blue, red);
+        auto img = read_dds(d, "t.dds");
+        ASSERT_TRUE(img) << img.error();
+        EXPECT_EQ(px(img.value(), 2, 0)[0], 127);
+        EXPECT_EQ(px(img.value(), 3, 0)[3], 0);
+    }
+    {
+        SCOPED_TRACE("DXT3, explicit alpha");
+        Bytes d = dds_header(4, 4, 0x4, "DXT3", 0, 0, 0, 0, 0);
+        for (int i = 0; i < 8; ++i) d.push_back(i == 0 ? 0xF3 : 0x00);  // texel 0 alpha 3, texel 1 alpha 15
+        colour_block(d, red, blue);
+        auto img = read_dds(d, "t.dds");
+        ASSERT_TRUE(img) << img.error();
+        EXPECT_EQ(px(img.value(), 0, 0)[3], 51);
+        EXPECT_EQ(px(img.value(), 1, 0)[3], 255);
+        EXPECT_EQ(px(img.value(), 2, 0)[3], 0);
+    }
+    {
+        SCOPED_TRACE("DXT5, interpolated alpha, and a size that is not a multiple of 4");
+        Bytes d = dds_header(5, 3, 0x4, "DXT5", 0, 0, 0, 0, 0);
+        for (int blk = 0; blk < 2; ++blk) {
+            d.push_back(200);
+            d.push_back(100);
+            const std::uint64_t bits = 0 | (1ull << 3) | (2ull << 6);  // a0, a1, (6*a0 + a1)/7
+            for (int i = 0; i < 6; ++i) d.push_back(std::uint8_t(bits >> (8 * i)));
+            colour_block(d, red, blue);
+        }
+        auto img = read_dds(d, "t.dds");
+        ASSERT_TRUE(img) << img.error();
+        EXPECT_EQ(img->width, 5);
+        EXPECT_EQ(px(img.value(), 0, 0)[3], 200);
+        EXPECT_EQ(px(img.value(), 1, 0)[3], 100);
+        EXPECT_EQ(px(img.value(), 2, 0)[3], 185);
+        EXPECT_EQ(px(img.value(), 4, 0)[0], 255);  // first texel of the second block
+    }
+}
+
+TEST(DdsReader, DecodesUncompressedMasks) {
+    Bytes argb = dds_header(2, 1, 0x41, nullptr, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    for (std::uint32_t v : {0x80112233u, 0xFF445566u}) {
+        argb.resize(argb.size() + 4);
+        put32(argb, argb.size() - 4, v);
+    }
+    auto img = read_dds(argb, "t.dds");
+    ASSERT_TRUE(img) << img.error();
+    EXPECT_EQ(std::vector<std::uint8_t>(img->pixels.begin(), img->pixels.begin() + 4), (std::vector<std::uint8_t>{0x11, 0x22, 0x33, 0x80}));
+    Bytes rgb565 = dds_header(1, 1, 0x40, nullptr, 16, 0xF800, 0x07E0, 0x001F, 0);
+    rgb565.push_back(0xE0);
+    rgb565.push_back(0x07);  // pure green
+    auto g = read_dds(rgb565, "t.dds");
+    ASSERT_TRUE(g) << g.error();
+    EXPECT_EQ(g->pixels, (std::vector<std::uint8_t>{0, 255, 0, 255}));
+}
+
+TEST(DdsReader, RefusesBadHeadersAndShortData) {
+    struct Case { const char* what; Bytes file; const char* message; };
+    Bytes dxt1 = dds_header(8, 8, 0x4, "DXT1", 0, 0, 0, 0, 0);
+    Bytes short_dxt = dxt1;
+    short_dxt.resize(128 + 3 * 8);
+    Bytes huge = dds_header(100000, 4, 0x4, "DXT1", 0, 0, 0, 0, 0);
+    Bytes zero = dds_header(0, 4, 0x4, "DXT1", 0, 0, 0, 0, 0);
+    Bytes other = dds_header(4, 4, 0x4, "ATI2", 0, 0, 0, 0, 0);
+    other.resize(other.size() + 16);
+    Bytes bits = dds_header(4, 4, 0x40, nullptr, 12, 1, 2, 4, 0);
+    Bytes short_rgb = dds_header(4, 4, 0x40, nullptr, 32, 0xFF, 0xFF00, 0xFF0000, 0);
+    short_rgb.resize(128 + 60);
+    Bytes cut(dxt1.begin(), dxt1.begin() + 100);
+    const Case cases[] = {
+        {"short DXT data", short_dxt, "pixel data"},
+        {"too wide", huge, "out of range"},
+        {"zero height", zero, "out of range"},
+        {"other compression", other, "DXT1, DXT3 or DXT5"},
+        {"odd bit count", bits, "12 bits"},
+        {"short RGB data", short_rgb, "pixel data"},
+        {"cut header", cut, "128-byte header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto img = read_dds(c.file, "bad.dds");
+        ASSERT_FALSE(img);
+        EXPECT_EQ(img.error().rfind("bad.dds: ", 0), 0u) << img.error();
+        EXPECT_NE(img.error().find(c.message), std::string::npos) << img.error();
+    }
+}
+
+TEST(ImageReader, ReadsBmpAndJpegByContentAndRefusesOthers) {
+    // A 2x2 image: red, green / blue, white.
+    const std::uint8_t rgb[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};
+    Bytes bmp, jpg;
+    ASSERT_TRUE(stbi_write_bmp_to_func(append_to, &bmp, 2, 2, 3, rgb));
+    ASSERT_TRUE(stbi_write_jpg_to_func(append_to, &jpg, 2, 2, 3, rgb, 100));
+    auto b = read_image(bmp, "a.bmp");
+    ASSERT_TRUE(b) << b.error();
+    EXPECT_EQ(b->width, 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(b->pixels.begin(), b->pixels.begin() + 8), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 255, 0, 255}));
+    auto j = read_image(jpg, "a.jpg");
+    ASSERT_TRUE(j) << j.error();
+    EXPECT_EQ(j->height, 2);
+    EXPECT_GT(j->pixels[0], 200);  // lossy, but still red
+    EXPECT_LT(j->pixels[2], 60);
+
+    Bytes cut_bmp(bmp.begin(), bmp.begin() + 40);
+    auto bad = read_image(cut_bmp, "cut.bmp");
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.error().rfind("cut.bmp: ", 0), 0u) << bad.error();
+    const std::string text = "just some text";
+    EXPECT_FALSE(read_image(Bytes(text.begin(), text.end()), "notes.bmp"));
+}
