@@ -65,6 +65,9 @@ public:
     virtual std::uint32_t tick_count() = 0;
     // Releases the window itself (the device must have been released first).
     virtual void close() = 0;
+    // Called after a loop pass that presented nothing: waits so such passes
+    // run no faster than 60 per second instead of spinning.
+    virtual void pace_pass() {}
 };
 
 class HeadlessWindow : public Window {
@@ -78,7 +81,14 @@ public:
     void pump_events(WindowEvents& events) override;
     void play_sound(const std::string& path) override { sounds_.push_back(path); }
     void message_box(const std::string& caption, const std::string& text) override { messages_.push_back(text); }
-    std::uint32_t tick_count() override { return ticks_; }
+    // Each reading of the clock moves it on by the tick step (0 by default).
+    std::uint32_t tick_count() override
+    {
+        ++tick_reads_;
+        const std::uint32_t now = ticks_;
+        ticks_ += tick_step_;
+        return now;
+    }
     void close() override { closed_ = true; }
 
     // --- test controls ---
@@ -86,6 +96,8 @@ public:
     void refuse_device(bool refuse) { refuse_device_ = refuse; }
     void set_ticks(std::uint32_t ticks) { ticks_ = ticks; }
     void advance_ticks(std::uint32_t ms) { ticks_ += ms; }
+    void set_tick_step(std::uint32_t ms) { tick_step_ = ms; }
+    std::uint64_t tick_reads() const { return tick_reads_; }
     // Queued events are delivered at the next pump.
     void queue_close() { queued_.push_back({Queued::Close, 0, 0, 0}); }
     void queue_mouse_down(int button, float x, float y) { queued_.push_back({Queued::Down, button, x, y}); }
@@ -117,6 +129,8 @@ private:
     std::vector<std::string> sounds_;
     std::vector<std::string> messages_;
     std::uint32_t ticks_ = 1000;
+    std::uint32_t tick_step_ = 0;
+    std::uint64_t tick_reads_ = 0;
     bool refuse_device_ = false;
     bool shown_ = false;
     bool closed_ = false;

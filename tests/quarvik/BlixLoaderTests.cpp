@@ -1,11 +1,16 @@
 // blix binds the collision library from dll/ below its own folder, whatever
-// the working folder is, and fails clearly when it cannot.
+// the working folder is, and fails clearly when it cannot. With the library
+// in place blix opens its window (on the test run's X server) and runs until
+// it is asked to quit.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,8 +58,38 @@ protected:
 TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
 {
     fs::copy_file(QUARVIK_LIBRARY_PATH, root / "game" / "dll" / "Quarvik_C_dll.so");
-    const Outcome r = start();
-    EXPECT_EQ(r.status, 0) << r.output;
+    if (!std::getenv("DISPLAY")) {
+        // No screen to open: the log is started, then the start-up failure is told.
+        const Outcome r = start();
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find("Chyba pri inicializacii"), std::string::npos) << r.output;
+        EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt"));
+        return;
+    }
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir((root / "elsewhere").c_str()) != 0)
+            _exit(99);
+        const std::string program = (root / "game" / "blix").string();
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    // Once its window is up the program is in its menu loop; a quit request
+    // (what the desktop sends on log-out) ends it through its normal way out.
+    const Outcome window = run_command("xdotool search --sync --pid " + std::to_string(pid) + " --name ZERADED");
+    EXPECT_FALSE(window.output.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(pid, SIGTERM);
+    int status = 0;
+    for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "blix did not end after the quit request";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt")) << "the log is written in the working folder";
 }
 

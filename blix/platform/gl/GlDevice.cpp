@@ -389,13 +389,6 @@ void GlDevice::apply_state(bool pretransformed)
         glAlphaFunc(gl_compare(rs(RenderState::AlphaFunc)),
                     static_cast<GLfloat>(rs(RenderState::AlphaRef) & 0xFF) / 255.0f);
         glDisable(GL_FOG);
-        if (rs(RenderState::PointSpriteEnable)) {
-            glEnable(GL_POINT_SPRITE);
-            glActiveTexture(GL_TEXTURE0);
-            glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-        } else {
-            glDisable(GL_POINT_SPRITE);
-        }
         if (rs(RenderState::PointScaleEnable) && !pretransformed) {
             const GLfloat abc[3] = {rf(RenderState::PointScaleA), rf(RenderState::PointScaleB),
                                     rf(RenderState::PointScaleC)};
@@ -490,10 +483,21 @@ bool GlDevice::do_draw(const DrawCall& call)
     }
     bind_stage(1, layout, call.vertices);
     bind_stage(0, layout, call.vertices);
+    // Point sprites only ever touch point lists: Mesa's coordinate replacement
+    // otherwise leaks into the texture coordinates of other primitives.
+    const bool sprites = call.type == PrimitiveType::PointList && render_state(RenderState::PointSpriteEnable);
+    if (sprites) {
+        glEnable(GL_POINT_SPRITE);
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    }
     if (call.indices)
         glDrawElements(gl_primitive(call.type), static_cast<GLsizei>(call.index_count), GL_UNSIGNED_INT, call.indices);
     else
         glDrawArrays(gl_primitive(call.type), 0, static_cast<GLsizei>(call.vertex_count));
+    if (sprites) {
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
+        glDisable(GL_POINT_SPRITE);
+    }
     if (glIsEnabled(GL_COLOR_MATERIAL)) {
         glDisable(GL_COLOR_MATERIAL);
         dirty_ |= kDirtyMaterial;

@@ -5,6 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -144,8 +146,18 @@ public:
     {
         if (!window_ || device_refused_by_environment() || settings.width < 1 || settings.height < 1)
             return nullptr;
-        if (settings.full_screen)
+        if (settings.full_screen) {
+            // The desktop's own mode: cover the screen without a mode switch.
+            // Sizing the window as well covers the screen where no window
+            // manager honours the full-screen request.
+            SDL_DisplayMode mode;
+            if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
+                SDL_SetWindowBordered(window_, SDL_FALSE);
+                SDL_SetWindowPosition(window_, 0, 0);
+                SDL_SetWindowSize(window_, mode.w, mode.h);
+            }
             SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
         std::string error;
         std::unique_ptr<GlDevice> device = GlDevice::create(window_, settings.width, settings.height, error);
         if (!device) {
@@ -204,6 +216,18 @@ public:
 
     std::uint32_t tick_count() override { return SDL_GetTicks(); }
 
+    void pace_pass() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        const auto next = last_pass_ + std::chrono::microseconds(16667);
+        if (now < next) {
+            std::this_thread::sleep_until(next);
+            last_pass_ = next;
+        } else {
+            last_pass_ = now;
+        }
+    }
+
     void close() override
     {
         if (window_) {
@@ -239,6 +263,7 @@ private:
     Device* device_ = nullptr;
     SdlKeyboard keyboard_;
     SoundPlayer sound_;
+    std::chrono::steady_clock::time_point last_pass_{};
 };
 
 struct SdlVideo {
@@ -256,6 +281,17 @@ std::unique_ptr<Window> create_sdl_window(std::string& error)
     static SdlVideo quit_at_exit;
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL may fall back to a driver that shows nothing; a
+    // player could then neither see nor end the game.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = std::string("cannot open the display (only the invisible \"") + driver + "\" video driver is there)";
         return nullptr;
     }
     return std::make_unique<SdlWindow>();

@@ -1,0 +1,33 @@
+#include "Form1.h"
+
+#include "Globals.h"
+
+namespace blix {
+
+void Form1::on_mouse_down(int button, float, float)
+{
+    Mouse_Down = kTrue;
+    Mouse_Button = static_cast<std::int16_t>(button);
+}
+
+void Form1::on_mouse_up(int, float, float)
+{
+    Mouse_Down = kFalse;
+    Mouse_Button = 0;
+}
+
+void Form1::on_mouse_move(float x, float y)
+{
+    Mouse_X = x;
+    Mouse_Y = y;
+}
+
+void Form1::on_close() { Running = kFalse; }
+
+Form1& form1()
+{
+    static Form1 form;
+    return form;
+}
+
+} // namespace blix

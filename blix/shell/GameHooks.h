@@ -1,0 +1,64 @@
+// The points where the game, its assets, overlays, particles and editors plug
+// into the shell's loops. Each is empty until the module that owns it sets
+// it; an empty hook does nothing. The defaults give a running shell with
+// nothing to show: an empty overlay list, no level, no players.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace blix {
+
+// What the round-end sequence decided for the current pass.
+enum class RoundEndOutcome {
+    Continue,   // go on with this pass
+    NewRound,   // the level was set up again: start a new round
+    FrontEnd    // Return_To_Front_End was called: back to the menu
+};
+
+struct GameHooks {
+    // Front end.
+    std::function<void()> Load_Game_Assets;
+    std::function<void()> Show_Intro;
+    std::function<void()> Show_Authors;
+    // 2D overlays.
+    std::function<void()> Clear_Overlays;
+    std::function<void()> Render_Overlays;
+    std::function<void(const std::string& id, bool show)> Set_Overlay_Visible;
+    std::function<void(float x, float y, float width, float height, bool show, const std::string& path,
+                       const std::string& id)>
+        Add_Overlay;
+    // Level and round.
+    std::function<void(int level)> Setup_Level;
+    std::function<void()> Reset_Statistics;  // per-player statistics, at every round start
+    std::function<void()> Add_Bonus_Icons;   // the head-up display's icons, at every round start
+    std::function<void()> Show_Editors;      // light and object editor windows
+    std::function<void(int player)> Update_Player;
+    std::function<void()> Update_Round;
+    // Unset: an aborted match goes back to the menu, anything else continues.
+    std::function<RoundEndOutcome()> Round_End_Sequence;
+    std::function<void()> Draw_Main_Scene;
+    std::function<void()> Draw_Level_Meshes; // floor, then level mesh
+    std::function<void()> Draw_Bomb_Scene;
+    std::function<void(int player)> Draw_Floor_Light;
+    std::function<void()> Update_Particles;
+    std::function<void()> Editor_Overlays;
+    std::function<void()> Draw_Head_Up_Display;
+    // Return_To_Front_End: lights, level mesh, bomb scene, floor, 3D batch.
+    std::function<void()> Release_Level;
+    // Release_All: textures and the level mesh set; editor windows.
+    std::function<void()> Release_Assets;
+    std::function<void()> Close_Editors;
+};
+
+GameHooks& game_hooks();
+
+// Calls a hook when it is set.
+template <typename Hook, typename... Args>
+void call_hook(const Hook& hook, Args&&... args)
+{
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace blix

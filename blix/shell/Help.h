@@ -1,0 +1,44 @@
+// Frame, text, lines, sound, key polling, the camera and the small geometry
+// helpers the game modules share.
+#pragma once
+
+#include "Globals.h"
+
+#include <string>
+
+namespace blix {
+
+// Delivers the main window's waiting events (mouse, close) to Form1.
+void Pump_Messages();
+// Pumps messages, clears target and depth to the clear colour and begins the scene.
+void Begin_Frame();
+// Ends the scene and presents; errors only lose the frame.
+void End_Frame();
+// White text in the current font from (left, top) to the screen's bottom right.
+void Draw_Text(const std::string& text, float top, float left);
+// One line in world space in the colour (components 0..1); the material is
+// white afterwards and the world transform the identity.
+void Draw_Line(const Vector3& start, const Vector3& end, float r, float g, float b);
+// Plays media/Sound/<name>.wav for player 0 or 1 (any other value is silent).
+void Play_Sound(const std::string& name, float player);
+std::int32_t Float_To_Bits(float value);
+// True when a key whose name is exactly `name` is down (fresh keyboard read).
+bool Key_Down(const std::string& name);
+
+// Builds the view from Camera_Position, Camera_Yaw and Camera_Pitch; a locked
+// axis gets its previous coordinate back after the view is built.
+void Update_Camera(Truth lock_x, Truth lock_y, Truth lock_z);
+float Lerp(float a, float b, float t);
+Vector3 Edge_Normal(const Vector3& p, const Vector3& q, const Vector3& r, const Vector3& s);
+// p and q on the same side of the edge r-s (or one of them on its line).
+bool Same_Side(const Vector3& p, const Vector3& q, const Vector3& r, const Vector3& s);
+// Edges count as inside.
+bool Point_In_Triangle(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c);
+// Whether p lies over the triangle seen from above (x-z); `height` gets the
+// triangle's height under p, rounded to 4 decimals, or 0 when outside.
+bool Triangle_Height(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c, float& height);
+
+// Rounds to `decimals` places, ties to even.
+float Round_To(float value, int decimals);
+
+} // namespace blix

@@ -1,0 +1,44 @@
+// The program's life: start-up, the front-end loop (menu and authors
+// screen) and the game loop, until Escape on the menu, the window's close
+// button or a failed start ends it. Every way out goes through Release_All.
+#pragma once
+
+#include "Globals.h"
+
+#include <string>
+
+namespace blix {
+
+constexpr const char* kStartupFailure = "Chyba pri inicializacii";
+constexpr const char* kCaption = "ZERADED";
+
+// Runs the whole program in `window`. `command_line` is the arguments as one
+// text; `program_folder` ends in '/' and holds media/. Returns the exit
+// status: 0 after a normal end, 1 when the device could not be made.
+int Main(Window& window, const std::string& command_line, const std::string& program_folder);
+
+// Sets Editor_Mode ("/E" or "/e" anywhere) and Full_Screen ("/F" or "/f"
+// anywhere) from the command line.
+void Scan_Command_Line(const std::string& command_line);
+// Fills Media_Paths below `program_folder`.
+void Build_Media_Paths(const std::string& program_folder);
+// Timing step at the top of every pass; Frame_Factor rounded to `decimals`.
+void Update_Frame_Timing(int decimals);
+// Leaves the level and shows the intro again (called by the round-end sequence).
+void Return_To_Front_End();
+
+// The loops, for tests: the front-end loop returns true when a level was
+// chosen and false when the program must end (Release_All already done);
+// the game loop returns true when it went back to the front end and false
+// when the program must end.
+bool Front_End_Loop();
+void Start_Game();
+void Start_Round();
+bool Game_Loop();
+
+// Uniform random number in [0, 1) from the game's generator, reseeded from
+// the clock at every game pass.
+float Rnd();
+void Reseed_Random();
+
+} // namespace blix

@@ -1,0 +1,240 @@
+// The OpenGL device in a real window (run under Xvfb): pixels are read back
+// from the presented back buffer.
+#include "GlDevice.h"
+#include "SdlWindow.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace blix {
+namespace {
+
+class GlDeviceTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        std::string error;
+        window_ = create_sdl_window(error).release();
+        if (window_) {
+            window_->set_caption("device test");
+            window_->show(640, 480);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!window_)
+            GTEST_SKIP() << "no display";
+        device_ = window_->create_device({});
+        ASSERT_TRUE(device_);
+        device_->set_render_state(RenderState::Lighting, 0);
+        device_->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
+    }
+
+    // 0xRRGGBB of a back-buffer pixel (y from the top) after presenting.
+    std::uint32_t pixel(int x, int y)
+    {
+        if (pixels_.empty()) {
+            EXPECT_TRUE(device_->read_back_buffer(pixels_));
+        }
+        const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 4;
+        return (std::uint32_t{pixels_[i]} << 16) | (std::uint32_t{pixels_[i + 1]} << 8) | pixels_[i + 2];
+    }
+    void frame_done()
+    {
+        device_->end_scene();
+        device_->present();
+        pixels_.clear();
+    }
+
+    // A triangle in clip space (identity transforms) at depth 0.5.
+    void triangle(float x0, float y0, float x1, float y1, float x2, float y2, std::uint32_t color)
+    {
+        const ParticleVertex v[3] = {{x0, y0, 0.5f, color, 0, 0}, {x1, y1, 0.5f, color, 0, 0}, {x2, y2, 0.5f, color, 0, 0}};
+        device_->set_vertex_format(kParticleVertexFormat);
+        ASSERT_TRUE(device_->draw_primitive_up(PrimitiveType::TriangleList, 1, v, sizeof(ParticleVertex)));
+    }
+
+    static Window* window_;
+    std::unique_ptr<Device> device_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+Window* GlDeviceTest::window_ = nullptr;
+
+TEST_F(GlDeviceTest, ClearsAndCullsCounterClockwiseTrianglesByDefault)
+{
+    device_->clear(clear_flags::kTarget, 0xFF204060u, 1.0f, 0);
+    device_->begin_scene();
+    triangle(-0.9f, -0.5f, -0.5f, 0.5f, -0.1f, -0.5f, 0xFFFF0000u); // clockwise on screen: drawn
+    triangle(0.1f, -0.5f, 0.5f, 0.5f, 0.9f, -0.5f, 0xFF00FF00u);
+    triangle(0.1f, -0.5f, 0.9f, -0.5f, 0.5f, 0.5f, 0xFF0000FFu);    // counter-clockwise: culled
+    frame_done();
+    EXPECT_EQ(pixel(160, 260), 0xFF0000u);
+    EXPECT_EQ(pixel(480, 260), 0x00FF00u);
+    EXPECT_EQ(pixel(320, 20), 0x204060u);
+    device_->set_render_state(RenderState::CullMode, cull_mode::kNone);
+    device_->begin_scene();
+    triangle(0.1f, -0.5f, 0.9f, -0.5f, 0.5f, 0.5f, 0xFF0000FFu);
+    frame_done();
+    EXPECT_EQ(pixel(480, 260), 0x0000FFu);
+}
+
+TEST_F(GlDeviceTest, ScreenQuadsShowTheirTextureAndAlphaTestDropsClearTexels)
+{
+    // 2 x 2: red, green / blue, transparent white.
+    const std::uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 0};
+    auto texture = device_->create_texture(2, 2, rgba);
+    device_->set_texture(0, texture);
+    device_->set_render_state(RenderState::AlphaTestEnable, 1);
+    device_->set_render_state(RenderState::AlphaRef, 1);
+    device_->set_render_state(RenderState::AlphaFunc, compare::kGreaterEqual);
+    device_->set_render_state(RenderState::CullMode, cull_mode::kNone);
+    // The game keeps point sprites on all the time; they must not touch other primitives.
+    device_->set_render_state(RenderState::PointSpriteEnable, 1);
+    device_->set_vertex_format(kScreenVertexFormat);
+    const ScreenVertex quad[4] = {{100, 100, 0, 1, 0xFFFFFFFFu, 0, 0, 0},
+                                  {300, 100, 0, 1, 0xFFFFFFFFu, 0, 1, 0},
+                                  {100, 300, 0, 1, 0xFFFFFFFFu, 0, 0, 1},
+                                  {300, 300, 0, 1, 0xFFFFFFFFu, 0, 1, 1}};
+    device_->begin_scene();
+    ASSERT_TRUE(device_->draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex)));
+    frame_done();
+    EXPECT_EQ(pixel(150, 150), 0xFF0000u);
+    EXPECT_EQ(pixel(250, 150), 0x00FF00u);
+    EXPECT_EQ(pixel(150, 250), 0x0000FFu);
+    EXPECT_EQ(pixel(250, 250), 0x000000u) << "alpha 0 fails the test";
+    EXPECT_EQ(pixel(50, 50), 0x000000u);
+    // Changing the pixels shows at the next draw.
+    const std::uint8_t white[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+    texture->update(white);
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+    frame_done();
+    EXPECT_EQ(pixel(150, 150), 0xFFFFFFu);
+}
+
+TEST_F(GlDeviceTest, LightsAndMaterialsShadeLitMeshes)
+{
+    device_->set_render_state(RenderState::Lighting, 1);
+    device_->set_render_state(RenderState::Ambient, 0x00202020u);
+    Material m;
+    m.diffuse = m.ambient = {1, 0, 0, 1};
+    device_->set_material(m);
+    Light sun;
+    sun.type = LightType::Directional;
+    sun.diffuse = {1, 1, 1, 0};
+    sun.direction = {0, 0, 1}; // straight into the screen, onto normals facing the viewer
+    device_->set_light(0, sun);
+    device_->set_vertex_format(kMeshVertexFormat);
+    const MeshVertex lit[3] = {{-0.9f, -0.5f, 0.5f, 0, 0, -1, 0, 0}, {-0.5f, 0.5f, 0.5f, 0, 0, -1, 0, 0},
+                               {-0.1f, -0.5f, 0.5f, 0, 0, -1, 0, 0}};
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    frame_done();
+    const std::uint32_t ambient_only = pixel(160, 260);
+    EXPECT_EQ(ambient_only, 0x200000u) << "light 0 is off: only the ambient light";
+    device_->enable_light(0, true);
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    frame_done();
+    EXPECT_EQ(pixel(160, 260), 0xFF0000u);
+}
+
+TEST_F(GlDeviceTest, PointSpritesScaleWithTheViewportHeight)
+{
+    device_->set_render_state(RenderState::PointSpriteEnable, 1);
+    device_->set_render_state(RenderState::PointScaleEnable, 1);
+    device_->set_render_state_float(RenderState::PointSize, 0.05f); // 24 pixels at 480
+    device_->set_vertex_format(kParticleVertexFormat);
+    const ParticleVertex p{0, 0, 0.5f, 0xFFFFFF00u, 0, 0};
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::PointList, 1, &p, sizeof p);
+    frame_done();
+    EXPECT_EQ(pixel(320, 240), 0xFFFF00u);
+    EXPECT_EQ(pixel(320 + 10, 240 - 10), 0xFFFF00u);
+    EXPECT_EQ(pixel(320 + 14, 240), 0x000000u);
+}
+
+TEST_F(GlDeviceTest, TextIsDrawnInsideItsRectangleOnly)
+{
+    auto font = device_->create_font("Curier NEW", 14);
+    EXPECT_NE(font->file().find("LiberationMono"), std::string::npos) << font->file();
+    device_->begin_scene();
+    ASSERT_TRUE(device_->draw_text(*font, "MMMM\nMMMM", {20, 30, 640, 480}, 0xFFFFFFFFu));
+    EXPECT_TRUE(device_->draw_text(*font, "far away", {700, 900, 640, 480}, 0xFFFFFFFFu));
+    frame_done();
+    int white_inside = 0, lit_outside = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const std::uint32_t p = pixel(x, y);
+            const bool inside = x >= 20 && x < 80 && y >= 30 && y < 80;
+            if (inside && p == 0xFFFFFFu)
+                ++white_inside;
+            if (!inside && p != 0)
+                ++lit_outside;
+        }
+    EXPECT_GT(white_inside, 50);
+    EXPECT_EQ(lit_outside, 0);
+    // The state the text needed is not left behind.
+    EXPECT_EQ(device_->render_state(RenderState::Lighting), 0u);
+    device_->begin_scene();
+    triangle(-0.9f, -0.5f, -0.5f, 0.5f, -0.1f, -0.5f, 0xFFFF0000u);
+    frame_done();
+    EXPECT_EQ(pixel(160, 260), 0xFF0000u);
+}
+
+TEST(Letterbox, KeepsTheBackBufferShape)
+{
+    struct Case {
+        int dw, dh;
+        Letterbox box;
+    } cases[] = {
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {1280, 1024, {0, 32, 1280, 960}},
+        {0, 0, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const Letterbox b = letterbox(c.dw, c.dh, 640, 480);
+        EXPECT_EQ(b.x, c.box.x);
+        EXPECT_EQ(b.y, c.box.y);
+        EXPECT_EQ(b.width, c.box.width);
+        EXPECT_EQ(b.height, c.box.height);
+    }
+}
+
+TEST(KeyboardScanCodes, SdlKeysMapToPcScanCodes)
+{
+    struct Case {
+        int sdl;
+        int code;
+    } cases[] = {
+        {SDL_SCANCODE_ESCAPE, 0x01}, {SDL_SCANCODE_1, 0x02},      {SDL_SCANCODE_KP_1, 0x4F},
+        {SDL_SCANCODE_0, 0x0B},      {SDL_SCANCODE_W, 0x11},      {SDL_SCANCODE_SPACE, 0x39},
+        {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_UP, 0xC8},     {SDL_SCANCODE_DOWN, 0xD0},
+        {SDL_SCANCODE_LEFT, 0xCB},   {SDL_SCANCODE_RIGHT, 0xCD},  {SDL_SCANCODE_KP_ENTER, 0x9C},
+        {SDL_SCANCODE_F12, 0x58},    {SDL_SCANCODE_RALT, 0xB8},   {SDL_SCANCODE_UNKNOWN, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(scan_code_from_sdl(c.sdl), c.code) << c.sdl;
+}
+
+TEST(FontFiles, UnknownFacesFallBack)
+{
+    EXPECT_NE(resolve_font_file("Courier New").find("LiberationMono"), std::string::npos);
+    EXPECT_NE(resolve_font_file("curier new").find("LiberationMono"), std::string::npos);
+    EXPECT_FALSE(resolve_font_file("No Such Face:weight=bold").empty()) << "default face";
+}
+
+} // namespace
+} // namespace blix

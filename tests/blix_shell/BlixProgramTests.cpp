@@ -1,0 +1,224 @@
+// The real blix program in a window under the test run's X server, driven by
+// real key events (xdotool) and a window manager's close request.
+#include <gtest/gtest.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+class BlixProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        folder = fs::temp_directory_path() / ("blix-program-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override
+    {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder);
+    }
+
+    void start(const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {})
+    {
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(99);
+            const std::string errors = (folder / "stderr.txt").string();
+            if (!std::freopen(errors.c_str(), "w", stderr))
+                _exit(98);
+            for (const std::string& e : env)
+                putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv{const_cast<char*>(BLIX_EXECUTABLE)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(BLIX_EXECUTABLE, argv.data());
+            _exit(97);
+        }
+    }
+
+    // The exit status, or -1 when the program is still running after `limit`.
+    int wait_exit(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    std::string window_id()
+    {
+        for (int i = 0; i < 100; ++i) {
+            std::istringstream ids(run("xdotool search --pid " + std::to_string(pid) + " --name ZERADED 2>/dev/null"));
+            std::string id;
+            if (ids >> id)
+                return id;
+            std::this_thread::sleep_for(50ms);
+        }
+        return {};
+    }
+
+    // Holds a key long enough for the menu's key poll to see it.
+    void hold(const std::string& window, const std::string& key, const char* seconds = "0.4")
+    {
+        run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + seconds + " keyup " + key);
+    }
+
+    std::string errors()
+    {
+        std::ifstream in(folder / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path folder;
+    pid_t pid = -1;
+};
+
+// What a window manager sends when the close button is clicked.
+void request_close(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;
+};
+
+Picture grab(unsigned long window)
+{
+    Picture picture;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return picture;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        if (XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
+            picture.width = attributes.width;
+            picture.height = attributes.height;
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                    picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
+{
+    start();
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    EXPECT_NE(run("xdotool getwindowgeometry " + window).find("640x480"), std::string::npos);
+    hold(window, "5");
+    // The authors screen reads no key for its 200 time units (4 s).
+    hold(window, "Escape");
+    EXPECT_EQ(wait_exit(1000ms), -1) << "Escape is not read on the authors screen";
+    std::this_thread::sleep_for(3500ms);
+    hold(window, "Escape");
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+    EXPECT_TRUE(fs::exists(folder / "log.txt")) << "the collision library's log, in the working folder";
+}
+
+TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
+{
+    start();
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    std::this_thread::sleep_for(300ms);
+    request_close(std::stoul(window));
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+TEST_F(BlixProgram, PresentsBlackFramesAndFullScreenFillsTheScreen)
+{
+    start({"/F"});
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    std::this_thread::sleep_for(500ms);
+    const Picture picture = grab(std::stoul(window));
+    const std::string screen = run("xdotool getdisplaygeometry");
+    EXPECT_EQ(std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n", screen);
+    ASSERT_FALSE(picture.pixels.empty());
+    std::size_t black = 0;
+    for (unsigned long p : picture.pixels)
+        black += p == 0;
+    EXPECT_EQ(black, picture.pixels.size()) << "the cleared frame and its bars are black";
+    request_close(std::stoul(window));
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+TEST_F(BlixProgram, ADeviceThatCannotBeMadeIsToldAndEndsCleanly)
+{
+    start({}, {"BLIX_REFUSE_DEVICE=1", "BLIX_MESSAGE_BOX=stderr"});
+    EXPECT_EQ(wait_exit(5000ms), 1);
+    EXPECT_NE(errors().find("Chyba pri inicializacii"), std::string::npos) << errors();
+    EXPECT_TRUE(fs::exists(folder / "log.txt"));
+}
+
+TEST_F(BlixProgram, WithoutADisplayTheFailureIsToldOnStderr)
+{
+    start({}, {"DISPLAY="});
+    EXPECT_EQ(wait_exit(5000ms), 1);
+    EXPECT_NE(errors().find("Chyba pri inicializacii"), std::string::npos) << errors();
+}
+
+} // namespace
