@@ -269,8 +269,10 @@ bool FileX_Load::hit_test(std::size_t k, std::int32_t x, std::int32_t y)
     const Viewport vp = device_.viewport();
     const Matrix& projection = device_.transform(TransformKind::Projection);
     const Matrix& view = device_.transform(TransformKind::View);
+    // The ray runs from the near plane to the far plane (depth 1). A depth past
+    // the far plane would unproject behind the camera and turn the ray round.
     const Vector3 near_point = vec3_unproject({float(x), float(y), 0.0f}, vp, projection, view, matrices_[k]);
-    const Vector3 far_point = vec3_unproject({float(x), float(y), 20.0f}, vp, projection, view, matrices_[k]);
+    const Vector3 far_point = vec3_unproject({float(x), float(y), 1.0f}, vp, projection, view, matrices_[k]);
     const Model& m = models_[k];
     if (!m.mesh)
         return false;
