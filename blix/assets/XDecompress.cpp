@@ -25,7 +25,6 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
     out.reserve(expected);
     z_stream zs{};
     if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return R::fail("cannot start inflate");
-    std::uint8_t buffer[kBlockLimit];
     int block = 0;
     std::string error;
     while (!cur.at_end()) {
@@ -40,24 +39,35 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
             break;
         }
         if (raw_size > kBlockLimit) { error = where + ": block size " + std::to_string(raw_size) + " above 32768"; break; }
+        if (out.size() + raw_size > expected) { error = where + ": more data than the size field announces"; break; }
         if (inflateReset(&zs) != Z_OK) { error = where + ": inflate reset failed"; break; }
         if (!out.empty()) {
             std::size_t dict = std::min<std::size_t>(out.size(), kBlockLimit);
             inflateSetDictionary(&zs, out.data() + out.size() - dict, uInt(dict));
         }
+        // Inflate straight behind what is there; the room was reserved for the announced size.
+        const std::size_t at = out.size();
+        out.resize(at + raw_size);
         zs.next_in = const_cast<Bytef*>(cur.data() + cur.position());
         zs.avail_in = uInt(packed_size - 2);
-        zs.next_out = buffer;
-        zs.avail_out = sizeof buffer;
+        zs.next_out = out.data() + at;
+        zs.avail_out = uInt(raw_size);
         int rc = inflate(&zs, Z_FINISH);
-        std::size_t produced = sizeof buffer - zs.avail_out;
-        if (rc != Z_STREAM_END) { error = where + ": corrupt deflate data"; break; }
+        std::size_t produced = raw_size - zs.avail_out;
+        if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
+            // The stream wants to write more than the block header promises.
+            std::uint8_t probe[64];
+            zs.next_out = probe;
+            zs.avail_out = sizeof probe;
+            rc = inflate(&zs, Z_FINISH);
+            produced += sizeof probe - zs.avail_out;
+        }
+        if (rc != Z_STREAM_END && produced <= raw_size) { error = where + ": corrupt deflate data"; break; }
         if (produced != raw_size) {
-            error = where + ": inflates to " + std::to_string(produced) + " bytes, header says " + std::to_string(raw_size);
+            error = where + ": inflates to " + (produced > raw_size ? "more than " + std::to_string(raw_size) : std::to_string(produced)) +
+                    " bytes, header says " + std::to_string(raw_size);
             break;
         }
-        out.insert(out.end(), buffer, buffer + produced);
-        if (out.size() > expected) { error = where + ": more data than the size field announces"; break; }
         cur.skip(packed_size - 2);
         ++block;
     }

@@ -211,7 +211,8 @@ XToken XTokenizer::scan_text() {
     std::size_t start = pos_;
     std::size_t end = pos_;
     while (end < size_ && !is_delim(data_[end])) {
-        if (data_[end] == '#' && !numeric) break;
+        // '#' belongs to a number only in the 1.#IND00 / 1.#QNAN0 forms; elsewhere it starts a comment.
+        if (data_[end] == '#' && (!numeric || end == start || data_[end - 1] != '.')) break;
         if (data_[end] == '/' && end + 1 < size_ && data_[end + 1] == '/') break;
         ++end;
     }

@@ -215,7 +215,8 @@ Header { 1; 0; 1; }
 FrameCamera { Whatever { 1 2 3 } "}" }
 Mesh m {
   3;
-  0.0, 0.0, -1.#IND00, 1.0, 0.0, 0.0,, 0.0; 1.0; 1e1;;
+  0.0, 0.0# a comment right after a number
+  -1.#IND00, 1.0, 0.0, 0.0,, 0.0; 1.0; 1e1;;
   1; 3; 0, 1, 2;;
 }
 )";
