@@ -60,7 +60,8 @@ void LoadMap(Context& c, const std::string& name, int limit, int interval) {
         const int cell = 14 * row + column;
         int colour = bytes[9 + 2 * cell];
         int bonus = bytes[10 + 2 * cell];
-        if (colour > kLastBrickColour || bonus > kLastBrickBonus) colour = bonus = 0;  // unknown: empty
+        // Unknown values make an empty cell; a solid brick's bonus byte means nothing.
+        if (colour > kLastBrickColour || (colour != bcGray && bonus > kLastBrickBonus)) colour = bonus = 0;
         const int x = 32 * column + 33, y = 16 * row + 25;
         if (colour == bcGray) {
           c.bricks.push_back(std::make_unique<CBrick>(x, y, bcGray, bsSolid, bbNone));

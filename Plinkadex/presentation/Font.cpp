@@ -39,6 +39,11 @@ bool LoadFont(const std::string& path, CFont& font) {
   if (!rw) return false;
   SDL_Surface* s = SDL_LoadBMP_RW(rw, 1);
   if (!s) return false;
+  if (s->w < 1 || s->h < 1 || !s->pixels || s->pitch < s->w * s->format->BytesPerPixel) {
+    SDL_FreeSurface(s);
+    SDL_SetError("the font picture \"%s\" has no glyph rows", path.c_str());
+    return false;
+  }
   SDL_SetColorKey(s, SDL_SRCCOLORKEY, SDL_MapRGB(s->format, 0, 0, 0));
   std::vector<uint32_t> row(static_cast<size_t>(s->w));
   if (SDL_LockSurface(s) == 0) {

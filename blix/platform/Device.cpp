@@ -175,7 +175,7 @@ void Device::set_transform(TransformKind kind, const Matrix& m)
 {
     switch (kind) {
     case TransformKind::World: state_.world = m; break;
-    case TransformKind::View: state_.view = m; break;
+    case TransformKind::View: state_.view = m; dirty_ |= kDirtyView; break;
     case TransformKind::Projection: state_.projection = m; break;
     }
     dirty_ |= kDirtyTransform;

@@ -287,7 +287,8 @@ protected:
         kDirtyViewport = 16,
         kDirtyMaterial = 32,
         kDirtyLights = 64,
-        kDirtyAll = 127
+        kDirtyView = 128,
+        kDirtyAll = 255
     };
     std::uint32_t dirty_ = kDirtyAll;
     bool force_state_updates_ = false;

@@ -6,6 +6,7 @@
 #include <map>
 #include <regex>
 #include <set>
+#include <sys/wait.h>
 
 #include "MediaFiles.h"
 
@@ -13,13 +14,15 @@ using namespace mediatest;
 
 namespace {
 
+// Files with their bytes, and folders (as empty entries ending in "/").
 std::map<std::string, std::vector<uint8_t>> treeContents(const fs::path& root) {
   std::map<std::string, std::vector<uint8_t>> out;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) {
-      std::u8string rel = fs::relative(e.path(), root).generic_u8string();
-      out[std::string(rel.begin(), rel.end())] = readFile(e.path());
-    }
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    std::u8string rel = fs::relative(e.path(), root).generic_u8string();
+    std::string name(rel.begin(), rel.end());
+    if (e.is_regular_file()) out[name] = readFile(e.path());
+    else if (e.is_directory()) out[name + "/"] = {};
+  }
   return out;
 }
 
@@ -90,6 +93,8 @@ TEST(MediaTree, EveryFileTheGameOpensIsThere) {
       EXPECT_GT(fs::file_size(p), 0u) << rel;
     }
   }
+  for (const char* folder : {"FileX", "Sound", "Light", "Scena", "Maps/anim", "Maps/plocha", "Maps/inventar", "Maps", "MD2", "models", "engin"})
+    EXPECT_TRUE(fs::is_directory(mediaDir() / folder)) << folder;
   // Without light files the built-in red and blue lights follow the players.
   if (fs::exists(mediaDir() / "Light"))
     for (const auto& e : fs::directory_iterator(mediaDir() / "Light")) ADD_FAILURE() << "unexpected light file " << e.path();
@@ -259,4 +264,25 @@ TEST(MediaTree, PreviewRendersTheWholeTree) {
   auto be32 = [&](size_t at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
   EXPECT_GE(be32(16), 1000);
   EXPECT_GE(be32(20), 1500);
+}
+
+TEST(MediaTree, PreviewRefusesADamagedTreeWithAMessage) {
+  struct Case {
+    const char* rel;
+    size_t keep;  // bytes left after cutting the file short
+  };
+  const Case cases[] = {{"MD2/Bomber01.md2", 100}, {"Maps/plocha/UVOD.bmp", 60}, {"Maps/light.dds", 200}, {"Scena/level02.scena", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rel);
+    TempDir d;
+    fs::copy(mediaDir(), d.path() / "media", fs::copy_options::recursive);
+    fs::resize_file(d.path() / "media" / c.rel, c.keep);
+    fs::path png = d.path() / "sheet.png", log = d.path() / "stderr.txt";
+    int status = std::system((std::string(BLIX_MEDIA_PREVIEW_EXE) + " " + quoted(d.path() / "media") + " " + quoted(png) + " 2> " + quoted(log)).c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "the preview crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(png));
+    auto msg = readFile(log);
+    EXPECT_NE(std::string(msg.begin(), msg.end()).find(fs::path(c.rel).filename().string()), std::string::npos);
+  }
 }

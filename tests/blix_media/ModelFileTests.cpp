@@ -20,16 +20,16 @@ struct Expected {
 };
 
 // Counts by construction: a box without its bottom is 5 quads (20 vertices,
-// 10 triangles); a pick-up adds a 4-quad bevel and its icon face to a base
-// box; the floor is one quad per cell of the 17 x 13 walled arena plus four
+// 10 triangles); a pick-up is the four sides of a base plate, a 4-quad bevel
+// and its icon face; the floor is one quad per cell of the 17 x 13 walled arena plus four
 // ground quads whose shared corners merge (12 vertices).
 const Expected kModels[] = {
     {"models/00krabica.X", {10}, {20}},
-    {"models/00bonusA.X", {20}, {40}},
-    {"models/00bonusB.X", {20}, {40}},
-    {"models/00bonusC.X", {20}, {40}},
-    {"models/00bonusD.X", {20}, {40}},
-    {"models/00bonusE.X", {20}, {40}},
+    {"models/00bonusA.X", {18}, {36}},
+    {"models/00bonusB.X", {18}, {36}},
+    {"models/00bonusC.X", {18}, {36}},
+    {"models/00bonusD.X", {18}, {36}},
+    {"models/00bonusE.X", {18}, {36}},
     // Bomb: body sphere (10 rings x 16 segments, poles as fans: 288) with its
     // collar (24 side + 12 cap); the fuse cord (6 segments: 12 + 6); the spark (8).
     {"models/00bomba.X", {324, 18, 8}, {236, 27, 24}},
@@ -55,6 +55,44 @@ TEST(ModelFiles, AssimpReadsTheMeshesMeant) {
     s = merged.ReadFile(mediaPath(e.rel).string(), aiProcess_JoinIdenticalVertices);
     ASSERT_TRUE(s);
     for (unsigned m = 0; m < s->mNumMeshes; ++m) EXPECT_EQ(s->mMeshes[m]->mNumVertices, e.vertices[m]) << "mesh " << m;
+  }
+}
+
+// Front faces are clockwise seen from outside in the game's left-handed view,
+// i.e. (b - a) x (c - a) points out of the solid: away from the centre of each
+// (convex) mesh, or up for the floor; the stored normals agree.
+TEST(ModelFiles, FacesAreWoundOutwardsLikeTheirNormals) {
+  const char* files[] = {"models/00krabica.X", "models/00bomba.X", "models/00bonusA.X", "FileX/Plane.x",
+                         "FileX/level01.x", "FileX/level02.x", "FileX/level03.x"};
+  for (const char* rel : files) {
+    SCOPED_TRACE(rel);
+    Assimp::Importer imp;
+    // Undo the reader's change to right-handed axes and its winding flip.
+    const aiScene* s = imp.ReadFile(mediaPath(rel).string(),
+                                    aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder | aiProcess_ValidateDataStructure);
+    ASSERT_TRUE(s) << imp.GetErrorString();
+    bool floor = std::string(rel) == "FileX/Plane.x";
+    int againstNormal = 0, inwards = 0, faces = 0;
+    for (unsigned m = 0; m < s->mNumMeshes; ++m) {
+      const aiMesh* mesh = s->mMeshes[m];
+      ASSERT_TRUE(mesh->HasNormals());
+      aiVector3D centre(0, 0, 0);
+      for (unsigned v = 0; v < mesh->mNumVertices; ++v) centre += mesh->mVertices[v];
+      centre /= static_cast<float>(mesh->mNumVertices);
+      for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
+        const unsigned* i = mesh->mFaces[f].mIndices;
+        aiVector3D a = mesh->mVertices[i[0]], b = mesh->mVertices[i[1]], c = mesh->mVertices[i[2]];
+        aiVector3D n = (b - a) ^ (c - a);
+        if (n.Length() < 1e-9f) continue;
+        ++faces;
+        if (n * mesh->mNormals[i[0]] <= 0) ++againstNormal;
+        aiVector3D away = floor ? aiVector3D(0, 1, 0) : (a + b + c) / 3.0f - centre;
+        if (n * away <= 0) ++inwards;
+      }
+    }
+    EXPECT_GT(faces, 0);
+    EXPECT_EQ(againstNormal, 0);
+    EXPECT_EQ(inwards, 0);
   }
 }
 
@@ -130,6 +168,47 @@ TEST(ModelFiles, CharacterHasIdleAndRunFramesWithFeetOnTheFloor) {
       EXPECT_GT(soleX / soles, 0.5f) << name;
     }
   }
+  // The GL command list draws the same triangles: strips (count > 0) and fans
+  // (count < 0) of vertices in range, closed by a zero that ends the file.
+  uint32_t numGl = u32(b, 36), ofsGl = u32(b, 60);
+  ASSERT_EQ(ofsGl + 4 * numGl, ofsEnd);
+  size_t at = ofsGl, glTriangles = 0;
+  for (;;) {
+    ASSERT_LT(at + 4, b.size() + 1);
+    int32_t count = static_cast<int32_t>(u32(b, at));
+    at += 4;
+    if (count == 0) break;
+    uint32_t n = static_cast<uint32_t>(std::abs(count));
+    ASSERT_GE(n, 3u);
+    for (uint32_t k = 0; k < n; ++k, at += 12) {
+      ASSERT_LE(at + 12, b.size());
+      EXPECT_LT(u32(b, at + 8), numXyz);
+      EXPECT_GE(f32(b, at), 0.0f);
+      EXPECT_LE(f32(b, at), 1.0f);
+    }
+    glTriangles += n - 2;
+  }
+  EXPECT_EQ(at, b.size());
+  EXPECT_EQ(glTriangles, numTris);
+
+  // Closed boxes wound outwards enclose a positive volume once the file's
+  // (x, z, y) order is turned back into the game's (x, y, z).
+  uint32_t ofsTris = u32(b, 52);
+  for (uint32_t f = 0; f < numFrames; ++f) {
+    size_t fo = ofsFrames + f * frameSize;
+    auto vertex = [&](uint16_t i) {
+      const uint8_t* p = &b[fo + 40 + 4 * i];
+      float x = p[0] * f32(b, fo) + f32(b, fo + 12), fy = p[1] * f32(b, fo + 4) + f32(b, fo + 16), fz = p[2] * f32(b, fo + 8) + f32(b, fo + 20);
+      return aiVector3D(x, fz, fy);
+    };
+    double volume = 0;
+    for (uint32_t t = 0; t < numTris; ++t) {
+      aiVector3D a = vertex(u16(b, ofsTris + 12 * t)), c1 = vertex(u16(b, ofsTris + 12 * t + 2)), c2 = vertex(u16(b, ofsTris + 12 * t + 4));
+      volume += (a * (c1 ^ c2)) / 6.0;
+    }
+    EXPECT_GT(volume, 1000.0) << "frame " << f;
+  }
+
   Assimp::Importer imp;
   const aiScene* s = imp.ReadFile(mediaPath("MD2/Bomber01.md2").string(), 0);
   ASSERT_TRUE(s) << imp.GetErrorString();

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -148,6 +149,17 @@ TEST_F(GlDeviceTest, LightsAndMaterialsShadeLitMeshes)
     device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
     frame_done();
     EXPECT_EQ(pixel(160, 260), 0xFF0000u);
+    // Moving the mesh, then touching only a light, still draws it where it was moved.
+    device_->set_transform(TransformKind::World, matrix_translation(1.0f, 0, 0));
+    device_->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
+    device_->begin_scene();
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    sun.diffuse = {0, 0, 0, 0};
+    device_->set_light(0, sun);
+    device_->draw_primitive_up(PrimitiveType::TriangleList, 1, lit, sizeof(MeshVertex));
+    frame_done();
+    EXPECT_EQ(pixel(160 + 320, 260), 0x200000u) << "the second draw, moved and lit by ambient only";
+    EXPECT_EQ(pixel(160, 260), 0x000000u);
 }
 
 TEST_F(GlDeviceTest, PointSpritesScaleWithTheViewportHeight)
@@ -213,6 +225,20 @@ TEST(Letterbox, KeepsTheBackBufferShape)
     }
 }
 
+TEST(Letterbox, MousePositionsMapBackToTheBackBuffer)
+{
+    const Letterbox wide = letterbox(1920, 1080, 640, 480);
+    struct Case {
+        float x, y, bx, by;
+    } cases[] = {{240, 0, 0, 0}, {960, 540, 320, 240}, {1680, 1080, 640, 480}, {0, 540, -320.0f / 3, 240}};
+    for (const Case& c : cases) {
+        float x = 0, y = 0;
+        map_to_back_buffer(wide, 640, 480, c.x, c.y, x, y);
+        EXPECT_NEAR(x, c.bx, 1e-3f) << c.x;
+        EXPECT_NEAR(y, c.by, 1e-3f) << c.y;
+    }
+}
+
 TEST(KeyboardScanCodes, SdlKeysMapToPcScanCodes)
 {
     struct Case {
@@ -227,6 +253,39 @@ TEST(KeyboardScanCodes, SdlKeysMapToPcScanCodes)
     };
     for (const Case& c : cases)
         EXPECT_EQ(scan_code_from_sdl(c.sdl), c.code) << c.sdl;
+}
+
+TEST(Sound, PlaysWavFilesAndIsSilentWhenItCannot)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    // A 0.2 s mono 8-bit tone, written here.
+    const std::string path = ::testing::TempDir() + "blix-tone.wav";
+    {
+        const std::uint32_t samples = 2205;
+        std::string wav = "RIFF";
+        const auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) wav += static_cast<char>(v >> (8 * i)); };
+        const auto u16 = [&](std::uint16_t v) { wav += static_cast<char>(v); wav += static_cast<char>(v >> 8); };
+        u32(36 + samples);
+        wav += "WAVEfmt ";
+        u32(16); u16(1); u16(1); u32(11025); u32(11025); u16(1); u16(8);
+        wav += "data";
+        u32(samples);
+        for (std::uint32_t i = 0; i < samples; ++i)
+            wav += static_cast<char>((i / 12) % 2 ? 200 : 56);
+        FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(f);
+        std::fwrite(wav.data(), 1, wav.size(), f);
+        std::fclose(f);
+    }
+    std::string error;
+    auto window = create_sdl_window(error);
+    ASSERT_TRUE(window) << error;
+    window->play_sound(path);
+    window->play_sound(path); // cuts the first one off
+    window->play_sound(path + ".missing");
+    window->play_sound(::testing::TempDir()); // a folder, not a sound
+    std::remove(path.c_str());
 }
 
 TEST(FontFiles, UnknownFacesFallBack)

@@ -137,6 +137,8 @@ TEST(Maps, RandomBonusesGoToEveryThirdFreeBrickWithShiftingPhase) {
   bytes[9 + 2 * 6] = 1;                       // solid
   bytes[9 + 2 * 9] = 9;                       // colour out of range: empty
   bytes[10 + 2 * 12] = 13;                    // bonus out of range: empty
+  bytes[9 + 2 * 7] = 1;                       // solid, with a bonus byte that means nothing
+  bytes[10 + 2 * 7] = 200;
   g.maps.Write("phase", bytes);
   LoadMap(g.c, "phase", 0, 0);
   ASSERT_EQ(g.c.bricks.size(), 252u);
@@ -148,7 +150,8 @@ TEST(Maps, RandomBonusesGoToEveryThirdFreeBrickWithShiftingPhase) {
       EXPECT_EQ(b.bonus, bbNone);
     } else if (i == 3) {
       EXPECT_EQ(b.bonus, bbLife);
-    } else if (i == 6) {
+    } else if (i == 6 || i == 7) {
+      EXPECT_EQ(b.special, bsSolid);
       EXPECT_EQ(b.bonus, bbNone);
     } else {
       EXPECT_EQ(b.bonus != bbNone, i % 3 == i / 90);

@@ -102,6 +102,14 @@ TEST_F(Media, FontsLoadMeasureAndDraw) {
 
   CFont missing;
   EXPECT_FALSE(LoadFont(Folder() + "fonts//none.fnt", missing));
+
+  // A picture without rows has no marker row to read.
+  std::ifstream in(*dir_ / "fonts" / "menu.fnt", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  bytes.replace(22, 4, std::string(4, '\0'));  // height 0
+  std::ofstream(*dir_ / "flat.fnt", std::ios::binary) << bytes;
+  CFont flat;
+  EXPECT_FALSE(LoadFont((*dir_ / "flat.fnt").string(), flat));
 }
 
 TEST_F(Media, SpritesUseExactMagentaAsTransparentAndThePlayfieldOffset) {

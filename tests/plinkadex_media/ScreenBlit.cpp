@@ -7,6 +7,10 @@
 
 #include "GameFolder.h"
 
+// libX11 keeps a few strings for the life of the process once SDL has opened
+// the display; sanitizer builds should not count them against these tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libX11.so\nleak:libSDL-1.2.so\n"; }
+
 namespace plinktest {
 namespace {
 
@@ -14,7 +18,14 @@ class Screen : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (the suite runs under Xvfb)";
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    // SDL opens the display twice; an Xvfb started without -noreset resets
+    // when the first connection closes and may refuse the second. Try again.
+    int status = -1;
+    for (int attempt = 0; attempt < 10 && status != 0; ++attempt) {
+      if (attempt > 0) SDL_Delay(100);
+      status = SDL_Init(SDL_INIT_VIDEO);
+    }
+    ASSERT_EQ(status, 0) << SDL_GetError();
     screen_ = SDL_SetVideoMode(640, 480, 8, SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF);
     ASSERT_NE(screen_, nullptr) << SDL_GetError();
     hud_ = load_bmp(game_dir() / "sprites" / "hud.bmp");

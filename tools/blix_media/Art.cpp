@@ -32,10 +32,10 @@ void drawBomb(Image& img, float cx, float cy, float r) {
   fillShape(img, capsule(nx, ny, nx + r * 0.35f, ny - r * 0.45f, r * 0.07f), rgb(150, 120, 80));
   fillShape(img, circle(cx, cy, r), [&](float x, float y) {
     float dx = (x - cx) / r, dy = (y - cy) / r;
-    float spec = std::exp(-((dx + 0.35f) * (dx + 0.35f) + (dy + 0.4f) * (dy + 0.4f)) * 9.0f);
+    float shine = std::exp(-((dx + 0.35f) * (dx + 0.35f) + (dy + 0.4f) * (dy + 0.4f)) * 9.0f);
     float shade = 0.55f - 0.45f * (dx * 0.5f + dy * 0.7f);
     Color base = scale(rgb(40, 46, 64), clamp01(shade));
-    return mix(base, rgb(230, 235, 255), spec * 0.9f);
+    return mix(base, rgb(230, 235, 255), shine * 0.9f);
   });
   Shape collar = roundedBox(nx - r * 0.2f, ny - r * 0.12f, nx + r * 0.2f, ny + r * 0.14f, r * 0.06f);
   fillShape(img, collar, [&](float x, float y) {

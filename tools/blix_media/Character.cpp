@@ -23,6 +23,7 @@ namespace {
 constexpr float kFootLevel = -17.6f;
 constexpr int kSkin = 256;
 constexpr float kDeg = 0.017453292f;
+constexpr float kGirth = 1.4f;
 
 struct Tile {
   int x, y, w, h;
@@ -148,7 +149,11 @@ Model buildModel() {
     std::vector<Vec3> verts;
     for (int b = 0; b < BoneCount; ++b) {
       Part part = partOf(b);
-      for (int i = 0; i < 8; ++i) verts.push_back(place(b, corner(part, i), pose));
+      for (int i = 0; i < 8; ++i) {
+        // Chunky proportions read better from the camera high above.
+        Vec3 p = place(b, corner(part, i), pose);
+        verts.push_back({p.x * kGirth, p.y, p.z * kGirth});
+      }
     }
     // Keep the lowest point on the floor in every frame.
     float low = 1e9f;
@@ -205,12 +210,14 @@ Bytes writeMd2(const Model& m, const std::string& skinName) {
   const uint32_t numXyz = static_cast<uint32_t>(m.frames[0].size()), numSt = static_cast<uint32_t>(m.st.size());
   const uint32_t numTris = static_cast<uint32_t>(m.tris.size()), numFrames = static_cast<uint32_t>(m.frames.size());
   const uint32_t frameSize = 40 + 4 * numXyz;
+  // GL commands: every triangle as a strip of three, then the closing zero.
+  const uint32_t numGlCmds = numTris * (1 + 3 * 3) + 1;
   const uint32_t ofsSkins = 68, ofsSt = ofsSkins + 64, ofsTris = ofsSt + 4 * numSt, ofsFrames = ofsTris + 12 * numTris;
-  const uint32_t ofsGl = ofsFrames + numFrames * frameSize, ofsEnd = ofsGl + 4;
+  const uint32_t ofsGl = ofsFrames + numFrames * frameSize, ofsEnd = ofsGl + 4 * numGlCmds;
   Bytes b;
   put32(b, 0x32504449);  // "IDP2"
-  for (uint32_t v : {8u, static_cast<uint32_t>(kSkin), static_cast<uint32_t>(kSkin), frameSize, 1u, numXyz, numSt, numTris, 1u,
-                     numFrames, ofsSkins, ofsSt, ofsTris, ofsFrames, ofsGl, ofsEnd})
+  for (uint32_t v : {8u, static_cast<uint32_t>(kSkin), static_cast<uint32_t>(kSkin), frameSize, 1u, numXyz, numSt, numTris,
+                     numGlCmds, numFrames, ofsSkins, ofsSt, ofsTris, ofsFrames, ofsGl, ofsEnd})
     put32(b, v);
   for (size_t i = 0; i < 64; ++i) b.push_back(i < skinName.size() ? static_cast<uint8_t>(skinName[i]) : 0);
   for (const auto& st : m.st) {
@@ -243,7 +250,16 @@ Bytes writeMd2(const Model& m, const std::string& skinName) {
       b.push_back(0);  // normal index
     }
   }
-  put32(b, 0);  // empty GL command list
+  for (const auto& t : m.tris) {
+    put32(b, 3);
+    for (int c = 0; c < 3; ++c) {
+      const auto& st = m.st[t[3 + c]];
+      putF(b, static_cast<float>(st[0]) / kSkin);
+      putF(b, static_cast<float>(st[1]) / kSkin);
+      put32(b, t[c]);
+    }
+  }
+  put32(b, 0);
   return b;
 }
 

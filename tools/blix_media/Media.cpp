@@ -11,6 +11,10 @@ void MediaSet::addText(const std::string& path, const std::string& text) { add(p
 
 MediaSet generateMedia() {
   MediaSet media;
+  // Every media folder of the program, including those that start empty: the
+  // light editor saves into Light/, and Maps/anim/ and engin/ are looked in.
+  for (const char* folder : {"FileX", "Sound", "Light", "Scena", "Maps/anim", "Maps/plocha", "Maps/inventar", "Maps", "MD2", "models", "engin"})
+    media.addFolder(folder);
   addTextures(media);
   addScreens(media);
   addModels(media);
@@ -22,6 +26,14 @@ MediaSet generateMedia() {
 
 bool writeMediaTree(const MediaSet& media, const std::filesystem::path& root, std::string& error) {
   namespace fs = std::filesystem;
+  for (const std::string& rel : media.folders()) {
+    std::error_code ec;
+    fs::create_directories(root / fs::path(std::u8string(rel.begin(), rel.end())), ec);
+    if (ec) {
+      error = "cannot create folder " + (root / rel).string() + ": " + ec.message();
+      return false;
+    }
+  }
   for (const auto& [rel, bytes] : media.files()) {
     fs::path target = root / fs::path(std::u8string(rel.begin(), rel.end()));
     std::error_code ec;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "ImageFiles.h"
 
@@ -15,10 +16,14 @@ class MediaSet {
   // Paths are relative to the media folder, "/"-separated, UTF-8.
   void add(const std::string& path, Bytes bytes);
   void addText(const std::string& path, const std::string& text);
+  // A folder the game writes into or looks in even when nothing ships there.
+  void addFolder(const std::string& path) { folders_.push_back(path); }
   const std::map<std::string, Bytes>& files() const { return files_; }
+  const std::vector<std::string>& folders() const { return folders_; }
 
  private:
   std::map<std::string, Bytes> files_;
+  std::vector<std::string> folders_;
 };
 
 // Generator units, one per kind of media.

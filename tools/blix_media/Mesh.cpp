@@ -34,10 +34,10 @@ void Mesh::addTriangle(Vertex a, Vertex b, Vertex c, uint32_t material) {
   faceMaterial.push_back(material);
 }
 
-void Mesh::addBox(Vec3 lo, Vec3 hi, UvRect side, UvRect top, uint32_t m, bool bottom) {
+void Mesh::addBox(Vec3 lo, Vec3 hi, UvRect side, UvRect top, uint32_t m, bool bottom, bool withTop) {
   float x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
   // Top: the arena camera has +z up the screen, so the picture's top edge goes to +z.
-  addQuad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, top, m);
+  if (withTop) addQuad({x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}, {x0, y1, z0}, top, m);
   // Sides, each upright: first two corners at the top edge.
   addQuad({x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}, {x0, y0, z0}, side, m);  // -z
   addQuad({x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}, {x1, y0, z0}, side, m);  // +x

@@ -53,8 +53,9 @@ struct Mesh {
   void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, UvRect uv, uint32_t material);
   void addTriangle(Vertex a, Vertex b, Vertex c, uint32_t material);
   // Axis-aligned box; the side faces show `side` upright, the top shows `top`
-  // with its top edge towards +z (up on the arena screen); the bottom face is left out when `bottom` is false.
-  void addBox(Vec3 lo, Vec3 hi, UvRect side, UvRect top, uint32_t material, bool bottom = false);
+  // with its top edge towards +z (up on the arena screen); the bottom face is
+  // left out unless `bottom`, the top face when `withTop` is false.
+  void addBox(Vec3 lo, Vec3 hi, UvRect side, UvRect top, uint32_t material, bool bottom = false, bool withTop = true);
   void boundingBox(Vec3& lo, Vec3& hi) const;
 };
 

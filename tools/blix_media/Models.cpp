@@ -115,10 +115,10 @@ Mesh bomb() {
 Mesh pickup(char letter) {
   Mesh m;
   m.name = std::string("bonus") + letter;
-  m.materials.push_back(textured(std::string("predmet") + letter + ".bmp", 0.35f));
+  m.materials.push_back(textured(std::string("predmet") + letter + ".bmp", 0.2f));
   const float base = 0.38f, top = 0.32f, h0 = 0.06f, h1 = 0.2f;
   UvRect rim{0.03f, 0.03f, 0.97f, 0.08f};
-  m.addBox({-base, 0, -base}, {base, h0, base}, rim, rim, 0);
+  m.addBox({-base, 0, -base}, {base, h0, base}, rim, rim, 0, false, false);  // its top is under the bevel
   // Bevel from the base plate up to the icon face.
   Vec3 lo[4] = {{-base, h0, base}, {base, h0, base}, {base, h0, -base}, {-base, h0, -base}};
   Vec3 hi[4] = {{-top, h1, top}, {top, h1, top}, {top, h1, -top}, {-top, h1, -top}};

@@ -82,13 +82,16 @@ class Sheet {
     uint32_t skinW = u32(8), skinH = u32(12), frameSize = u32(16), numXyz = u32(24), numSt = u32(28), numTris = u32(32);
     uint32_t numFrames = u32(40), ofsSt = u32(48), ofsTris = u32(52), ofsFrames = u32(56);
     if (static_cast<uint32_t>(frame) >= numFrames) throw std::runtime_error(rel + ": no frame " + std::to_string(frame));
+    if (numXyz == 0 || numSt == 0 || numTris == 0 || skinW == 0 || skinH == 0) throw std::runtime_error(rel + ": empty model");
+    if (frameSize < 40 + 4ull * numXyz) throw std::runtime_error(rel + ": frame size too small for its vertices");
     size_t fo = ofsFrames + static_cast<size_t>(frame) * frameSize;
     float sc[3] = {f32(fo), f32(fo + 4), f32(fo + 8)}, tr[3] = {f32(fo + 12), f32(fo + 16), f32(fo + 20)};
-    u32(fo + 40 + 4 * numXyz - 4);
+    u32(fo + 40 + 4 * static_cast<size_t>(numXyz) - 4);
+    u32(ofsSt + 4 * static_cast<size_t>(numSt) - 4);
     name.assign(reinterpret_cast<const char*>(&b[fo + 24]), strnlen(reinterpret_cast<const char*>(&b[fo + 24]), 16));
     std::vector<Vertex> out;
     for (uint32_t t = 0; t < numTris; ++t) {
-      size_t to = ofsTris + 12 * t;
+      size_t to = ofsTris + 12 * static_cast<size_t>(t);
       u32(to + 8);
       for (int c = 0; c < 3; ++c) {
         uint16_t vi, ti;
@@ -110,16 +113,20 @@ class Sheet {
   std::vector<Vec3> sceneCrates(const std::string& rel) {
     Bytes b = read(rel);
     std::vector<Vec3> out;
-    if (b.size() < 4) return out;
+    if (b.size() < 4) throw std::runtime_error(rel + " is cut short");
     float count;
     std::memcpy(&count, b.data(), 4);
-    for (int k = 0; k <= static_cast<int>(count) && 4 + (k + 1) * 125 <= static_cast<int>(b.size()); ++k) {
+    if (!(count >= -1.0f && count < 100000.0f)) throw std::runtime_error(rel + ": bad record count");
+    if (4 + static_cast<size_t>(count + 1) * 125 > b.size()) throw std::runtime_error(rel + " holds fewer records than it announces");
+    for (int k = 0; k <= static_cast<int>(count); ++k) {
       float p[3];
       std::memcpy(p, &b[4 + k * 125 + 62], 12);
       out.push_back({p[0], p[1], p[2]});
     }
     return out;
   }
+
+  bool fits(const std::string& t, float size, float width) const { return label_.measure(t, size) <= width; }
 
   void text(Image& img, const std::string& s, float x, float y, float size, Color c, bool bold = false, Align a = Align::Left) {
     TextStyle st;
@@ -184,28 +191,46 @@ Image checker(int w, int h) {
   return img;
 }
 
+// The arena as the game's camera sees it: from y = 16 straight down, 50 degrees
+// vertical field of view, 4:3 picture, +z up the screen; the two players on
+// their start cells.
 Image arenaView(Sheet& s, int level) {
   char name[32];
   std::snprintf(name, sizeof name, "level%02d", level);
-  Raster r(540, 420, rgb(0, 0, 0));
+  Raster r(544, 408, rgb(0, 0, 0));
   Camera cam;
-  cam.eye = {0, 30, 0};
+  cam.eye = {0, 16, 0};
   cam.target = {0, 0, 0};
   cam.up = {0, 0, 1};
-  cam.fovY = 0;
-  cam.orthoHeight = 14;
+  cam.fovY = 50.0f * 3.14159265f / 180;
   r.setCamera(cam);
   drawParts(r, s.xFile("FileX/Plane.x"));
   drawParts(r, s.xFile(std::string("FileX/") + name + ".x"));
   std::vector<Part> crate = s.xFile("models/00krabica.X");
   for (Vec3 p : s.sceneCrates(std::string("Scena/") + name + ".scena")) drawParts(r, crate, p);
+  struct Player {
+    Vec3 at;
+    float yaw;
+    const char* skin;
+    Color ring;
+  };
+  const Player players[] = {{{7, 0, 5}, 3.14159265f, "zorvan4.bmp", rgb(255, 60, 50)}, {{-7, 0, -5}, 0, "zorvan.bmp", rgb(70, 140, 255)}};
   Image& img = r.image();
-  const std::pair<Vec3, Color> starts[] = {{{7, 0, 5}, rgb(255, 60, 50)}, {{-7, 0, -5}, rgb(70, 140, 255)}};
-  for (const auto& [p, c] : starts) {
+  for (const Player& p : players) {
     float x, y;
-    r.project(p, x, y);
-    glowShape(img, ring(x, y, 10, 3), c, 6, 0.8f);
-    fillShape(img, ring(x, y, 10, 3), c);
+    r.project(p.at, x, y);
+    glowShape(img, ring(x, y, 13, 3), p.ring, 6, 0.8f);
+    fillShape(img, ring(x, y, 13, 3), p.ring);
+  }
+  for (const Player& p : players) {
+    std::string frame;
+    std::vector<Vertex> tris = s.md2Frame("MD2/Bomber01.md2", 0, frame);
+    float c = std::cos(p.yaw), sn = std::sin(p.yaw);
+    for (Vertex& v : tris) {
+      Vec3 q = v.p * 0.027f;
+      v.p = Vec3{q.x * c + q.z * sn, q.y, -q.x * sn + q.z * c} + p.at + Vec3{0, 0.475f, 0};
+    }
+    r.draw(tris, &s.picture("Maps/" + std::string(p.skin)), {1, 1, 1, 1});
   }
   return img;
 }
@@ -279,13 +304,13 @@ int main(int argc, char** argv) {
       y += 340;
     }
 
-    heading("Arenas from above (crates from the scene files; rings: start cells)");
+    heading("Arenas through the game's camera (crates from the scene files; players on their start cells)");
     x = 16;
     for (int level = 1; level <= 3; ++level) {
       sheet.draw(arenaView(s, level), x, y);
       char label[32];
       std::snprintf(label, sizeof label, "FileX/level%02d.x", level);
-      s.text(sheet, label, x, y + 440, 14, rgb(220, 220, 230));
+      s.text(sheet, label, x, y + 428, 14, rgb(220, 220, 230));
       x += 556;
     }
     y += 460;
@@ -323,7 +348,8 @@ int main(int argc, char** argv) {
       Image tile = checker(128, 128);
       tile.draw(img.width() <= 64 ? img.resized(img.width() * (128 / img.width()), img.height() * (128 / img.width())) : img.resized(128, 128), 0, 0);
       sheet.draw(tile, x, y);
-      s.text(sheet, t.substr(5), x, y + 146, 13, rgb(220, 220, 230));
+      std::string label = t.substr(t.rfind('/') + 1);
+      s.text(sheet, label, x, y + 146, s.fits(label, 13, 132) ? 13 : 11, rgb(220, 220, 230));
       char size[32];
       std::snprintf(size, sizeof size, "%d x %d", img.width(), img.height());
       s.text(sheet, size, x, y + 163, 12, rgb(150, 150, 170));

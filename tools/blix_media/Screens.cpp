@@ -1,5 +1,6 @@
 // Full-screen pictures of the front end (loading, title menu, authors, game
 // over, winners), the duel banner and the light editor's colour field.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -66,6 +67,12 @@ void keyCap(Image& img, const Fonts& f, float x, float y, float w, const std::st
   st.size = label.size() > 1 ? 14 : 19;
   st.top = st.bottom = rgb(30, 30, 40);
   f.sans.draw(img, label, x + w / 2, y + 22, st, Align::Centre);
+}
+
+// Shrinks a text size until the line fits the width.
+float fit(const Font& font, const std::string& text, float size, float maxWidth) {
+  while (size > 8 && font.measure(text, size) > maxWidth) size -= 0.5f;
+  return size;
 }
 
 TextStyle titleStyle(float size, Color top, Color bottom, Color glow) {
@@ -160,8 +167,9 @@ Image modeBanner(const Fonts& f, bool duel) {
     }
   if (duel) burst(img, 22, 20, 14, rgb(255, 150, 30));
   else fillShape(img, circle(22, 20, 9), rgb(250, 200, 60));
-  TextStyle st = bodyStyle(16, rgb(255, 255, 255));
-  f.sans.draw(img, duel ? "Režim: SÚBOJ na 3 zásahy" : "Režim: zápas o body", 42, 26, st);
+  const char* text = duel ? "Režim: SÚBOJ na 3 zásahy" : "Režim: zápas o body";
+  TextStyle st = bodyStyle(fit(f.sans, text, 16, 269 - 42 - 22), rgb(255, 255, 255));
+  f.sans.draw(img, text, 42, 26, st);
   return img;
 }
 
@@ -215,11 +223,13 @@ Image titleScreen(const Fonts& f) {
                         {"4", "Zápas o body / súboj", rgb(255, 220, 120)},
                         {"5", "Autori", rgb(170, 190, 255)},
                         {"Esc", "Koniec", rgb(240, 110, 100)}};
+  float itemSize = 16;
+  for (const Item& it : items) itemSize = std::min(itemSize, fit(f.sans, it.text, 16, 612 - 384));
   float y = 216;
   for (const Item& it : items) {
     keyCap(img, f, 314, y, 44, it.key);
     fillShape(img, circle(374, y + 15, 4), it.dot);
-    f.sans.draw(img, it.text, 384, y + 21, bodyStyle(15, rgb(245, 240, 230)));
+    f.sans.draw(img, it.text, 384, y + 21, bodyStyle(itemSize, rgb(245, 240, 230)));
     y += 40;
   }
   return img;
@@ -228,7 +238,7 @@ Image titleScreen(const Fonts& f) {
 Image authorsScreen(const Fonts& f) {
   Image img = background(rgb(90, 140, 255), 203);
   f.serif.draw(img, "AUTORI", 320, 92, titleStyle(64, rgb(230, 240, 255), rgb(110, 160, 255), rgb(80, 130, 255)), Align::Centre);
-  panel(img, 90, 120, 550, 400, rgb(90, 120, 200));
+  panel(img, 40, 120, 600, 400, rgb(90, 120, 200));
   struct Line {
     const char* role;
     const char* who;
@@ -240,13 +250,13 @@ Image authorsScreen(const Fonts& f) {
                         {"Písmo", "DejaVu"}};
   float y = 166;
   for (const Line& l : lines) {
-    f.plain.draw(img, l.role, 310, y, bodyStyle(16, rgb(170, 185, 225)), Align::Right);
-    f.sans.draw(img, l.who, 330, y, bodyStyle(18, rgb(255, 245, 225)));
+    f.plain.draw(img, l.role, 250, y, bodyStyle(16, rgb(170, 185, 225)), Align::Right);
+    f.sans.draw(img, l.who, 270, y, bodyStyle(fit(f.sans, l.who, 18, 310), rgb(255, 245, 225)));
     y += 42;
   }
   f.sans.draw(img, "Ďakujeme, že hráte!", 320, 440, titleStyle(26, rgb(255, 240, 170), rgb(255, 150, 40), rgb(255, 130, 30)), Align::Centre);
-  drawBomb(img, 56, 420, 24);
-  drawCrate(img, 560, 396, 48);
+  drawBomb(img, 64, 440, 22);
+  drawCrate(img, 560, 414, 44);
   return img;
 }
 

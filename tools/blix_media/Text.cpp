@@ -42,38 +42,55 @@ struct Mask {
 struct Font::Impl {
   FT_Library lib = nullptr;
   FT_Face face = nullptr;
+  ~Impl() {
+    if (face) FT_Done_Face(face);
+    if (lib) FT_Done_FreeType(lib);
+  }
 };
 
-Font::Font(const std::string& family, bool bold) : impl_(std::make_unique<Impl>()) {
-  FcInit();
+namespace {
+
+// The file of the best match for a family, from a configuration of our own.
+std::string findFontFile(const std::string& family, bool bold, std::string& foundFamily) {
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) throw std::runtime_error("fontconfig cannot load its configuration");
   FcPattern* pat = FcPatternCreate();
   FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pat, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddInteger(pat, FC_WIDTH, FC_WIDTH_NORMAL);
-  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcConfigSubstitute(config, pat, FcMatchPattern);
   FcDefaultSubstitute(pat);
   FcResult result;
-  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPattern* match = FcFontMatch(config, pat, &result);
   FcPatternDestroy(pat);
-  if (!match) throw std::runtime_error("fontconfig found no font for " + family);
-  FcChar8* fam = nullptr;
-  FcChar8* path = nullptr;
-  FcPatternGetString(match, FC_FAMILY, 0, &fam);
-  FcPatternGetString(match, FC_FILE, 0, &path);
-  std::string foundFamily = fam ? reinterpret_cast<char*>(fam) : "";
-  file_ = path ? reinterpret_cast<char*>(path) : "";
-  FcPatternDestroy(match);
+  std::string file;
+  if (match) {
+    FcChar8* fam = nullptr;
+    FcChar8* path = nullptr;
+    FcPatternGetString(match, FC_FAMILY, 0, &fam);
+    FcPatternGetString(match, FC_FILE, 0, &path);
+    foundFamily = fam ? reinterpret_cast<char*>(fam) : "";
+    file = path ? reinterpret_cast<char*>(path) : "";
+    FcPatternDestroy(match);
+  }
+  FcConfigDestroy(config);
+  if (file.empty()) throw std::runtime_error("fontconfig found no font for " + family);
+  return file;
+}
+
+}  // namespace
+
+Font::Font(const std::string& family, bool bold) : impl_(std::make_unique<Impl>()) {
+  std::string foundFamily;
+  file_ = findFontFile(family, bold, foundFamily);
   if (foundFamily != family)
     throw std::runtime_error("font family " + family + " is not installed (fontconfig offered " + foundFamily + ")");
   if (FT_Init_FreeType(&impl_->lib) || FT_New_Face(impl_->lib, file_.c_str(), 0, &impl_->face))
     throw std::runtime_error("FreeType cannot open " + file_);
 }
 
-Font::~Font() {
-  if (impl_->face) FT_Done_Face(impl_->face);
-  if (impl_->lib) FT_Done_FreeType(impl_->lib);
-}
+Font::~Font() = default;
 
 float Font::measure(const std::string& utf8, float size) const {
   FT_Face f = impl_->face;

@@ -78,16 +78,39 @@ void paintSlab(Image& img, Rect r, Color a, Color b, uint32_t seed, bool moss) {
   });
 }
 
+// Overlapping small leaves on a dark ground; the pattern tiles over the rect.
 void paintLeaves(Image& img, Rect r, Color dark, Color light, uint32_t seed, bool flowers, int cells) {
-  paint(img, r, [&](float u, float v, int, int) {
-    float n = fbm(u, v, cells, 5, seed);
-    float leaf = valueNoise(u * cells * 6, v * cells * 6, cells * 6, seed + 7);
-    Color c = mix(dark, light, clamp01(n * 1.2f - 0.1f));
-    c = scale(c, 0.7f + 0.5f * leaf);
+  const int grid = 8;  // pixels between leaf seeds (divides the rect, so the pattern tiles)
+  const int gw = r.w / grid, gh = r.h / grid;
+  paint(img, r, [&](float u, float v, int x, int y) {
+    float shadeNoise = fbm(u, v, cells, 4, seed);
+    Color c = scale(dark, 0.35f + 0.3f * shadeNoise);
+    float best = -1;
+    int gx = x / grid, gy = y / grid;
+    for (int j = -2; j <= 2; ++j)
+      for (int i = -2; i <= 2; ++i) {
+        int cx = gx + i, cy = gy + j;
+        int wx = ((cx % gw) + gw) % gw, wy = ((cy % gh) + gh) % gh;
+        float order = hash01(wx, wy, seed + 1);
+        if (order <= best) continue;
+        float sx = cx * grid + hash01(wx, wy, seed + 2) * grid, sy = cy * grid + hash01(wx, wy, seed + 3) * grid;
+        float a = hash01(wx, wy, seed + 4) * 6.2831853f;
+        float dx = x + 0.5f - sx, dy = y + 0.5f - sy;
+        float lu = dx * std::cos(a) + dy * std::sin(a), lv = -dx * std::sin(a) + dy * std::cos(a);
+        float e = (lu * lu) / (9.5f * 9.5f) + (lv * lv) / (4.0f * 4.0f);
+        if (e > 1) continue;
+        best = order;
+        float tone = clamp01(0.25f + 0.75f * shadeNoise + 0.3f * (order - 0.5f));
+        Color leaf = mix(dark, light, tone);
+        leaf = scale(leaf, 0.8f + 0.35f * (lu / 9.5f) * std::cos(a + 0.8f));  // lit towards the top-left
+        if (std::fabs(lv) < 0.5f) leaf = scale(leaf, 0.8f);                  // midrib
+        c = scale(leaf, 0.85f + 0.15f * (1 - e));
+      }
     if (flowers) {
-      float f = hash01(static_cast<int>(u * 40), static_cast<int>(v * 40), seed + 99);
-      float fx = std::fmod(u * 40, 1.0f) - 0.5f, fy = std::fmod(v * 40, 1.0f) - 0.5f;
-      if (f > 0.93f && fx * fx + fy * fy < 0.09f) c = f > 0.965f ? rgb(255, 240, 250) : rgb(250, 130, 170);
+      float f = hash01(static_cast<int>(u * 24), static_cast<int>(v * 24), seed + 99);
+      float fx = std::fmod(u * 24, 1.0f) - 0.5f, fy = std::fmod(v * 24, 1.0f) - 0.5f;
+      float d2 = fx * fx + fy * fy;
+      if (f > 0.86f && d2 < 0.06f) c = d2 < 0.012f ? rgb(255, 220, 80) : (f > 0.93f ? rgb(255, 245, 250) : rgb(250, 120, 170));
     }
     return c;
   });
@@ -159,9 +182,9 @@ Image wallAtlas(WallStyle style) {
       paintSlab(img, cap1, rgb(170, 162, 146), rgb(124, 120, 108), 13, true);
       break;
     case WallStyle::Granite:
-      paintBlocks(img, side, 2, 2, rgb(96, 92, 100), rgb(70, 68, 78), rgb(40, 38, 44), 21);
-      paintSlab(img, cap0, rgb(104, 100, 110), rgb(72, 70, 80), 22, false);
-      paintSlab(img, cap1, rgb(100, 96, 106), rgb(70, 68, 76), 23, true);
+      paintBlocks(img, side, 2, 2, rgb(118, 96, 76), rgb(84, 68, 56), rgb(44, 36, 30), 21);
+      paintSlab(img, cap0, rgb(126, 104, 82), rgb(88, 72, 58), 22, false);
+      paintSlab(img, cap1, rgb(120, 100, 80), rgb(84, 70, 56), 23, true);
       break;
     case WallStyle::Hedge:
       paintLeaves(img, side, rgb(20, 60, 22), rgb(80, 150, 50), 31, false, 8);
@@ -208,11 +231,11 @@ Image floorTile() {
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int x, int y) {
     float px = x + 0.5f, py = y + 0.5f;
     float n = fbm(u, v, 4, 5, 71);
-    if (tile(px, py) > 0) return mix(rgb(34, 30, 28), rgb(50, 44, 38), n);
-    Color c = mix(rgb(112, 84, 62), rgb(146, 112, 82), n);
+    if (tile(px, py) > 0) return mix(rgb(26, 28, 32), rgb(40, 42, 48), n);
+    Color c = mix(rgb(72, 78, 90), rgb(100, 106, 118), n);
     c = scale(c, 0.9f + 0.15f * fbm(u, v, 32, 2, 72));
     float d = inlay(px, py);
-    if (d < 0) c = mix(c, rgb(92, 66, 48), clamp01(-d));
+    if (d < 0) c = mix(c, rgb(60, 64, 76), clamp01(-d));
     return lit(c, bevel(tile, px, py, 9) * 0.8f);
   });
   return img;

@@ -207,9 +207,9 @@ void game_screen(Screen& sc, const MediaSet& media, const Font& menu, const Font
   sc.draw("paddle", 250 - hw, 412);
   sc.draw("ball", 190 - 8, 260 - 8);
   sc.draw("ball_fire", 330 - 8, 320 - 8);
-  sc.draw("bonus", 120 - 16, 300 - 8);
-  sc.draw("bonus_paddlelarge", 120 - 16, 300 - 8);
-  for (int i = 0; i < 6; ++i) sc.draw("fall", 118, 310 + 9 * i);
+  sc.draw("bonus", 90 - 16, 370 - 8);
+  sc.draw("bonus_paddlelarge", 90 - 16, 370 - 8);
+  for (int i = 0; i < 6; ++i) sc.draw("fall", 88, 334 + 6 * i);
   for (int i = 0; i < 8; ++i) sc.draw("spark", 180 + (i % 3) * 9 - 9, 110 + (i / 3) * 7);
   // Status strip.
   sc.draw("hud", 0, 432);
@@ -284,6 +284,62 @@ void options_screen(Screen& sc, const Font& menu) {
   sc.end();
 }
 
+void intro_screen(Screen& sc, const Font& score) {
+  sc.begin();
+  const IndexedImage& logo = sc.sprite("logo");
+  sc.draw("logo", (480 - logo.width) / 2, (480 - logo.height) / 2);
+  sc.text(score, 200, 320, "PRESENTS");
+  sc.end();
+}
+
+// A later level in play: magnet paddle with its field lines, a fire ball,
+// floaters and the "get ready" box.
+void later_level_screen(Screen& sc, const MediaSet& media, const Font& menu, const Font& score) {
+  sc.begin();
+  sc.draw("background", 0, 240);
+  sc.stars(23);
+  const IndexedImage& wv = sc.sprite("wall_v");
+  const IndexedImage& wh = sc.sprite("wall_h");
+  for (int y = 16; y < 480; y += wv.height) {
+    sc.draw_screen("wall_v", 80, y);
+    sc.draw_screen("wall_v", 560 - wv.width, y);
+  }
+  for (int x = 96; x < 448; x += wh.height) sc.draw_screen("wall_h", x, 0);
+  for (int x = 448; x < 528; x += 8) sc.draw_part("beam_blue", 9, 0, 8, 8, x, 4);
+  for (int x = 528; x < 544; x += wh.height) sc.draw_screen("wall_h", x, 0);
+  sc.draw_screen("wall_rt", 80, 0);
+  sc.draw_screen("wall_rt", 544, 0);
+  for (int x = 95; x < 536; x += 8) sc.draw_part("beam_green", 6, 0, 8, 8, x, 416);
+  sc.draw_screen("beamer_left", 96, 416);
+  sc.draw_screen("beamer_right", 536, 416);
+  const MapLayout& level = media.levels[27];
+  for (int r = 0; r < kMapRows; ++r)
+    for (int c = 0; c < kMapColumns; ++c) {
+      const int colour = level.colour[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+      if (colour == 0) continue;
+      const int x = 32 * c + 33, y = 16 * r + 25;
+      sc.draw(kBrickNames[colour], x - 16, y - 8);
+      if (colour == 1) sc.draw("solid", x - 16, y - 8);
+    }
+  sc.draw("floater", 410 - 12, 60 - 12);
+  sc.draw("floater", 150 - 12, 330 - 12);
+  const int hw = kPaddleLargeWidth / 2 + 2;
+  sc.draw("paddle_large", 240 - hw, 412);
+  sc.draw_screen("paddle_large_magnet", 240 + 80 - hw + 2, 420 - 24 + 9);
+  sc.draw("ball", 240 - 8, 404 - 8);
+  sc.draw("ball_fire", 300 - 8, 250 - 8);
+  for (int i = 0; i < 8; ++i) sc.draw("zapp", 380 + (i % 3) * 10, 300 + (i / 3) * 8);
+  sc.draw("hud", 0, 432);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%8d", 1048575);
+  sc.text(score, 43, 447, digits);
+  for (int i = 0; i < 20; ++i) sc.draw("energy_bar", 244 + 5 * i, 447);
+  for (int k = 0; k < 5; ++k) sc.draw("life", 405 - 10 * k, 433);
+  sc.box("message", 8, 14, 3, 8);
+  sc.text(menu, 198, 299, "get ready");
+  sc.end();
+}
+
 void level_thumbnail(Sheet& s, std::map<std::string, const IndexedImage*>& sprites, const MapLayout& level, int x,
                      int y) {
   s.fill(x, y, 240, 160, {8, 10, 24});
@@ -312,7 +368,7 @@ std::vector<std::uint8_t> render_contact_sheet(const MediaSet& media) {
 
   const int width = 2 * 640 + 3 * 16;
   int y = 16;
-  const int screens_h = 2 * 480 + 16;
+  const int screens_h = 3 * 480 + 2 * 16;
   // Sprite gallery height is worked out by laying it out once without drawing.
   const int gallery_top = y + screens_h + 24;
   int gx = 16, gy = gallery_top + 16, row_h = 0;
@@ -341,6 +397,9 @@ std::vector<std::uint8_t> render_contact_sheet(const MediaSet& media) {
   Screen help(s, 16, y + 480 + 16, sprites), options(s, 16 + 640 + 16, y + 480 + 16, sprites);
   help_screen(help, score);
   options_screen(options, menu);
+  Screen intro(s, 16, y + 2 * (480 + 16), sprites), later(s, 16 + 640 + 16, y + 2 * (480 + 16), sprites);
+  intro_screen(intro, score);
+  later_level_screen(later, media, menu, score);
 
   draw_text(s, score, 16, gallery_top, "SPRITES (twice size; magenta shown as background)");
   for (const auto& [img, pos] : placed) {

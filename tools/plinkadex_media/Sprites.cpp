@@ -323,7 +323,8 @@ Rgba girder(float t) {
   return rgb(24, 28, 42);
 }
 
-// Side walls: the same picture serves left and right, so it is symmetric.
+// Side walls: the same picture serves left and right, so it is symmetric;
+// the top wall has the same cross-section turned on its side.
 Canvas wall_vertical() {
   Canvas c(20, 16);
   for (int y = 0; y < 16; ++y)
@@ -341,7 +342,7 @@ Canvas wall_vertical() {
 Canvas wall_horizontal() {
   Canvas c(20, 20);
   for (int y = 0; y < 20; ++y)
-    for (int x = 0; x < 20; ++x) c.at(x, y) = girder(std::clamp((y + 0.5f) / 20.0f * 0.5f + 0.25f * (y / 19.0f), 0.0f, 1.0f));
+    for (int x = 0; x < 20; ++x) c.at(x, y) = girder(0.5f - std::abs(y + 0.5f - 10.0f) / 20.0f);
   for (int y = 2; y < 18; ++y) {
     c.at(0, y) = rgb(28, 32, 46);
     c.blend(1, y, rgb(210, 220, 240), 0.35f);

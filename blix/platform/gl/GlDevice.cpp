@@ -165,6 +165,17 @@ Letterbox letterbox(int dw, int dh, int bw, int bh)
     return box;
 }
 
+void map_to_back_buffer(const Letterbox& box, int back_width, int back_height, float x, float y, float& out_x,
+                        float& out_y)
+{
+    out_x = x;
+    out_y = y;
+    if (box.width <= 0 || box.height <= 0)
+        return;
+    out_x = (x - static_cast<float>(box.x)) * static_cast<float>(back_width) / static_cast<float>(box.width);
+    out_y = (y - static_cast<float>(box.y)) * static_cast<float>(back_height) / static_cast<float>(box.height);
+}
+
 GlDevice::GlDevice(SDL_Window* window, int width, int height)
     : Device(width, height), window_(window), alive_(std::make_shared<bool>(true))
 {
@@ -321,14 +332,20 @@ void GlDevice::apply_state(bool pretransformed)
     const auto rs = [this](RenderState s) { return render_state(s); };
     const auto rf = [this](RenderState s) { return render_state_float(s); };
 
+    // Lights are given in world space and fixed by the view at the time they
+    // are set; they go in before the model-view matrix is loaded.
+    if (dirty & kDirtyView)
+        dirty |= kDirtyLights;
+    if (dirty & kDirtyLights)
+        dirty |= kDirtyTransform;
     if (dirty & kDirtyViewport) {
         const Viewport& v = state_.viewport;
         glViewport(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
                    static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
         glDepthRange(v.min_z, v.max_z);
-        dirty |= kDirtyTransform;
+        dirty |= kDirtyTransform | kDirtyRender; // point sizes follow the viewport height
     }
-    if (dirty & (kDirtyLights | kDirtyTransform))
+    if (dirty & kDirtyLights)
         apply_lights();
     if (dirty & kDirtyTransform) {
         glMatrixMode(GL_PROJECTION);

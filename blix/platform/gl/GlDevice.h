@@ -22,6 +22,10 @@ struct Letterbox {
 
 // The largest rectangle of the back buffer's shape centred in the drawable.
 Letterbox letterbox(int drawable_width, int drawable_height, int back_width, int back_height);
+// A drawable pixel position mapped into the back buffer through `box`
+// (positions on the bars fall outside 0..back size).
+void map_to_back_buffer(const Letterbox& box, int back_width, int back_height, float x, float y, float& out_x,
+                        float& out_y);
 
 class GlDevice : public Device {
 public:

@@ -117,7 +117,11 @@ private:
 class SdlWindow : public Window {
 public:
     SdlWindow() = default;
-    ~SdlWindow() override { close(); }
+    ~SdlWindow() override
+    {
+        close();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
 
     void set_caption(const std::string& caption) override
     {
@@ -252,10 +256,7 @@ private:
         const float px = static_cast<float>(wx) * static_cast<float>(dw) / static_cast<float>(ww);
         const float py = static_cast<float>(wy) * static_cast<float>(dh) / static_cast<float>(wh);
         const Letterbox box = letterbox(dw, dh, device_->back_buffer_width(), device_->back_buffer_height());
-        if (box.width <= 0 || box.height <= 0)
-            return;
-        x = (px - static_cast<float>(box.x)) * static_cast<float>(device_->back_buffer_width()) / static_cast<float>(box.width);
-        y = (py - static_cast<float>(box.y)) * static_cast<float>(device_->back_buffer_height()) / static_cast<float>(box.height);
+        map_to_back_buffer(box, device_->back_buffer_width(), device_->back_buffer_height(), px, py, x, y);
     }
 
     std::string caption_;
@@ -266,20 +267,14 @@ private:
     std::chrono::steady_clock::time_point last_pass_{};
 };
 
-struct SdlVideo {
-    ~SdlVideo()
-    {
-        if (SDL_WasInit(SDL_INIT_VIDEO))
-            SDL_Quit();
-    }
-};
-
 } // namespace
 
 std::unique_ptr<Window> create_sdl_window(std::string& error)
 {
-    static SdlVideo quit_at_exit;
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Counted by SDL: each window holds the video subsystem once. Nothing is
+    // shut down from exit handlers, which also run when the X connection is
+    // lost (SDL would then wait on the dead connection forever).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open the display: ") + SDL_GetError();
         return nullptr;
     }
