@@ -44,14 +44,4 @@ private:
     std::vector<Overlay> overlays_;
 };
 
-// The one overlay manager of the game, made on first use on the shell's device
-// and texture manager (made again when the device was replaced).
-Manazer_Objektov_2D& Overlays();
-
-// Sets the shell's overlay hooks and the intro and authors screens.
-void Install_Overlay_Hooks();
-// The front-end screens: one frame drawn after building each.
-void Show_Intro_Screen();
-void Show_Authors_Screen();
-
 } // namespace blix

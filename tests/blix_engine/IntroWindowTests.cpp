@@ -3,7 +3,7 @@
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Image.h"
-#include "Manazer_Objektov_2D.h"
+#include "FrontEndScreens.h"
 #include "QuarvikLibrary.h"
 #include "SdlWindow.h"
 #include "SubMain.h"

@@ -111,6 +111,18 @@ TEST_F(Overlay2D, VisibleShowsTheFirstMatchAndHiddenOnesAreNotDrawn)
     o.Render2D();
     ASSERT_EQ(device->draws().size(), 1u);
     EXPECT_EQ(device->draws()[0].state.textures[0]->pixel(0, 0) & 0xFFFFFF, 0x808080u);
+
+    // With the fallback gone too there is nothing to show: no white sheet, and
+    // not the texture bound before.
+    fs::remove(folder / "nic.bmp");
+    Manazer_Textur bare(*device, folder / "empty");
+    Manazer_Objektov_2D without(*device, bare);
+    without.Pridaj_plochu2D(0, 0, 640, 480, true, (folder / "gone.bmp").string(), "");
+    without.Pridaj_plochu2D(0, 0, 8, 8, true, red, "");
+    device->clear_records();
+    without.Render2D();
+    ASSERT_EQ(device->draws().size(), 1u);
+    EXPECT_EQ(device->draws()[0].vertex<ScreenVertex>(3).x, 8.0f);
 }
 
 } // namespace
