@@ -60,6 +60,8 @@ void Manazer_Objektov_3D::PridajModel(const std::string& ModelSubor, const std::
         if (v.y > model.box_max.y) model.box_max.y = v.y;
         if (v.z > model.box_max.z) model.box_max.z = v.z;
     }
+    // Keeps the window answering while a level's models load.
+    Pump_Messages();
     // The count is 8-bit: once it is full, the record after the counted ones
     // is overwritten by every further add.
     if (models_.size() > count_)

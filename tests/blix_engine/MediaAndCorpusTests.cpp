@@ -7,6 +7,7 @@
 #include "Manazer_Objektov_3D.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace blix;
@@ -122,6 +123,64 @@ TEST_F(Media, EveryCorpusFileLoadsAndTheBrokenOnesFailCleanly)
     for (const fs::path& p : files_in(kCorpus / "md2" / "invalid", ".md2")) {
         MD2_Load m(*device, *textures);
         EXPECT_FALSE(m.LoadMD2(p.string())) << p;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Cut and bit-flipped copies of small real files: every one is either loaded
+// or refused with a reason, drawn, queried, and never takes the program down.
+TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
+{
+    const fs::path sources[] = {kCorpus / "x" / "assimp-test_cube_text.x", kCorpus / "x" / "assimp-test_cube_binary.x",
+                                kCorpus / "x" / "assimp-test_cube_compressed.x", kCorpus / "x" / "dxsdk-Cube.x",
+                                kCorpus / "md2" / "flag.md2", kMedia / "models" / "00bomba.X",
+                                kMedia / "MD2" / "Bomber01.md2"};
+    std::uint32_t seed = 12345;
+    const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (const fs::path& source : sources) {
+        SCOPED_TRACE(source.filename().string());
+        std::ifstream in(source, std::ios::binary);
+        const std::vector<std::uint8_t> original((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_FALSE(original.empty());
+        const bool md2 = source.extension() == ".md2";
+        for (int variant = 0; variant < 60; ++variant) {
+            std::vector<std::uint8_t> bytes = original;
+            if (variant < 12) {
+                bytes.resize(bytes.size() * std::size_t(variant) / 12);
+            } else {
+                for (int flips = 0; flips < 1 + variant % 4; ++flips)
+                    bytes[next() % bytes.size()] ^= std::uint8_t(1u << (next() % 8));
+            }
+            const fs::path damaged = folder / (md2 ? "d.md2" : "d.x");
+            write_bytes(damaged, bytes);
+            if (md2) {
+                MD2_Load m(*device, *textures);
+                if (m.LoadMD2(damaged.string())) {
+                    for (int i = 0; i < 3; ++i)
+                        m.render(nullptr, nullptr, 0, 0, 0, 0, 0, false);
+                } else {
+                    EXPECT_FALSE(m.last_error().empty());
+                }
+                continue;
+            }
+            FileX_Load x(*device, *textures, texture_folder());
+            if (!x.Load(damaged.string(), true)) {
+                EXPECT_FALSE(x.last_error().empty());
+            }
+            x.Render_D3DXMesh(fill_mode::kSolid, true, true, false);
+            x.Zisti_oznaceny_objekt(320, 240);
+            x.Detekcia_B_Boxu({0, 0, 0}, 1, "");
+            for (float k = 0; k < x.model_count(); ++k)
+                x.Vytvor_zoznam_trojuholnikov(k);
+            Manazer_Objektov_3D library(*device, *textures, texture_folder());
+            library.PridajModel(damaged.string(), "d");
+            if (library.Pocet_objektov() == 1)
+                library.Render_D3DXMesh(0, {0, 0, 0}, 1, fill_mode::kSolid, true, true);
+            device->clear_records();
+        }
     }
 }
 
