@@ -29,6 +29,7 @@ struct GameHooks {
                        const std::string& id)>
         Add_Overlay;
     // Level and round.
+    std::function<void()> Reset_Losses;      // both players' duel losses, at every menu key poll
     std::function<void(int level)> Setup_Level;
     std::function<void()> Reset_Statistics;  // per-player statistics, at every round start
     std::function<void()> Add_Bonus_Icons;   // the head-up display's icons, at every round start

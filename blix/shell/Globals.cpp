@@ -26,7 +26,6 @@ Truth Game_Input_Enabled = kTrue;
 float Selected_Light = -1.0f, Selected_Object = -1.0f;
 float Collision_Radius = 0.25f;
 std::array<std::string, 2> Anim_Prefix{"run", "run"};
-std::array<float, 2> Losses{0, 0};
 MediaPaths Media_Paths;
 
 Window* Main_Window = nullptr;
@@ -71,7 +70,6 @@ void Set_Global_Defaults()
     Selected_Light = Selected_Object = -1.0f;
     Collision_Radius = 0.25f;
     Anim_Prefix = {"run", "run"};
-    Losses = {0, 0};
     Media_Paths = MediaPaths{};
     Key_State.fill(0);
     Clear_Color[0] = Clear_Color[1] = Clear_Color[2] = 0;

@@ -46,8 +46,6 @@ extern Truth Game_Input_Enabled;
 extern float Selected_Light, Selected_Object;
 extern float Collision_Radius;
 extern std::array<std::string, 2> Anim_Prefix;
-// The two players' loss counts (duel), reset by the menu; the rules own their meaning.
-extern std::array<float, 2> Losses;
 
 // The eleven media folders, each the program's folder plus a fixed suffix,
 // with '/' separators and a trailing '/'.

@@ -4,7 +4,9 @@
 #include "Inicializacia.h"
 #include "KeyNames.h"
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace blix {
@@ -13,6 +15,18 @@ float Round_To(float value, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
+}
+
+std::string Number_To_Text(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    std::string result(text);
+    const lconv* locale = std::localeconv();
+    const std::string separator = locale && locale->decimal_point && *locale->decimal_point ? locale->decimal_point : ".";
+    if (const std::size_t dot = result.find('.'); dot != std::string::npos && separator != ".")
+        result.replace(dot, 1, separator);
+    return result;
 }
 
 void Pump_Messages()

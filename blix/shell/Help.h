@@ -38,6 +38,10 @@ bool Point_In_Triangle(const Vector3& p, const Vector3& a, const Vector3& b, con
 // triangle's height under p, rounded to 4 decimals, or 0 when outside.
 bool Triangle_Height(const Vector3& p, const Vector3& a, const Vector3& b, const Vector3& c, float& height);
 
+// A float as the game shows numbers: its shortest decimal form with up to 7
+// significant digits, the user's decimal separator and no leading space.
+std::string Number_To_Text(float value);
+
 // Rounds to `decimals` places, ties to even.
 float Round_To(float value, int decimals);
 

@@ -114,7 +114,7 @@ bool Front_End_Loop()
                 break;
             menu_timer = 0;
             Hit_Registered = Round_Over = Match_Aborted = kFalse;
-            Losses = {0, 0};
+            call_hook(hooks.Reset_Losses);
             Round_End_Timer = 0;
             if (menu_key("Quarvik_1", "Quarvik_NUMPAD1")) {
                 Selected_Level = 1;

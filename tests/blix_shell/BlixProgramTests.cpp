@@ -170,12 +170,13 @@ TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
     const std::string window = window_id();
     ASSERT_FALSE(window.empty()) << errors();
     EXPECT_NE(run("xdotool getwindowgeometry " + window).find("640x480"), std::string::npos);
-    hold(window, "5");
+    // Held long enough for a key poll even when start-up is slow (sanitizer builds).
+    hold(window, "5", "1.5");
     // The authors screen reads no key for its 200 time units (4 s).
     hold(window, "Escape");
     EXPECT_EQ(wait_exit(1000ms), -1) << "Escape is not read on the authors screen";
     std::this_thread::sleep_for(3500ms);
-    hold(window, "Escape");
+    hold(window, "Escape", "0.6");
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
     EXPECT_TRUE(fs::exists(folder / "log.txt")) << "the collision library's log, in the working folder";
 }

@@ -156,6 +156,17 @@ TEST_F(Helpers, TrianglesSidesAndHeights)
     EXPECT_FLOAT_EQ(Lerp(2, 4, 1.5f), 5.0f);
 }
 
+TEST(NumberText, ShortestFormUpToSevenDigits)
+{
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0, "0"}, {10, "10"}, {-1.5f, "-1.5"}, {0.1f, "0.1"}, {1.0f / 3, "0.3333333"},
+                 {123456.7f, "123456.7"}, {2.5e-5f, "2.5e-05"}, {16777216, "1.677722e+07"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Number_To_Text(c.value), c.text) << c.value;
+}
+
 TEST(KeyTable, NamesByScanCode)
 {
     int named = 0;

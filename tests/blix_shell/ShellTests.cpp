@@ -116,7 +116,8 @@ TEST_F(Shell, FrameTimingDescribesThePassBeforeAndRounds)
 TEST_F(Shell, LoadingShowsTheIntroAndKeysArePolledEveryFourUnits)
 {
     start();
-    int passes = 0;
+    int passes = 0, loss_resets = 0;
+    game_hooks().Reset_Losses = [&] { ++loss_resets; };
     each_pass = [&] {
         passes = static_cast<int>(window.tick_reads()) - 1; // the loop samples the clock once on entry
         if (passes == 3)
@@ -128,6 +129,7 @@ TEST_F(Shell, LoadingShowsTheIntroAndKeysArePolledEveryFourUnits)
     EXPECT_EQ(Running, kFalse);
     // Pass 1 loads; the timer passes 4 at pass 6, the first key poll.
     EXPECT_EQ(passes, 5);
+    EXPECT_EQ(loss_resets, 1) << "the one key poll resets the duel's losses";
     EXPECT_EQ(count("release assets"), 1) << "Escape goes through Release_All";
     EXPECT_FALSE(The_Device);
     EXPECT_TRUE(window.closed());
@@ -154,8 +156,10 @@ TEST_F(Shell, TheAuthorsScreenReturnsAfter200UnitsAndOpensAgainWhileFiveIsHeld)
     start();
     keys.press(kKey5);
     int pass = 0, entered = -1, left = -1, again = -1;
+    std::uint64_t presented = 0;
     each_pass = [&] {
         pass = static_cast<int>(window.tick_reads());
+        presented = device->frames_presented();
         if (Game_State == kStateAuthors && entered < 0)
             entered = pass;
         if (entered > 0 && left < 0 && Game_State == kStateMenu)
@@ -168,7 +172,7 @@ TEST_F(Shell, TheAuthorsScreenReturnsAfter200UnitsAndOpensAgainWhileFiveIsHeld)
     EXPECT_FALSE(Front_End_Loop());
     EXPECT_EQ(left - entered, 201) << "the timer must exceed 200";
     EXPECT_EQ(again - left, 5) << "the next key poll sees 5 still held";
-    EXPECT_GE(device->frames_presented(), 201u);
+    EXPECT_GE(presented, 201u) << "the authors screen draws every pass";
     EXPECT_EQ(count("intro"), 2);
 }
 

@@ -16,8 +16,15 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 namespace blix {
 namespace {
+
+// Sanitizer builds: keep Mesa's software driver mapped at exit so the memory
+// it keeps for good is attributed to it (and ignored) rather than to nothing.
+[[maybe_unused]] void* const pinned_driver =
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 
 // 0xRRGGBB of the window's pixels at (x, y), as shown on the screen.
 std::vector<std::uint32_t> shown_pixels(Window* window_handle, int& width, int& height)

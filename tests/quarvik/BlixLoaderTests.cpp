@@ -66,11 +66,15 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt"));
         return;
     }
+    // Sanitizer builds: the window's system libraries keep some memory for good.
+    const std::string suppressions =
+        "LSAN_OPTIONS=suppressions=" + (fs::path(__FILE__).parent_path().parent_path() / "blix_platform" / "system-leaks.supp").string();
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir((root / "elsewhere").c_str()) != 0)
             _exit(99);
+        putenv(const_cast<char*>(suppressions.c_str()));
         const std::string program = (root / "game" / "blix").string();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(98);

@@ -15,7 +15,7 @@ namespace plinkmedia {
 std::vector<MapLayout> read_levels(const std::filesystem::path& map_folder) {
   std::vector<MapLayout> levels;
   for (std::size_t i = 0; i < kLevelTitles.size(); ++i) {
-    char name[16];
+    char name[32];
     std::snprintf(name, sizeof name, "%02zu.txt", i);
     const std::filesystem::path path = map_folder / name;
     std::ifstream in(path, std::ios::binary);

@@ -279,14 +279,34 @@ std::unique_ptr<Window> create_sdl_window(std::string& error)
         return nullptr;
     }
     // Without a display SDL may fall back to a driver that shows nothing; a
-    // player could then neither see nor end the game.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (!asked || !*asked) &&
-        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
-         std::strcmp(driver, "evdev") == 0)) {
+    // player could then neither see nor end the game. When a display is named
+    // but was not reached (a server busy for a moment), ask for it again.
+    const auto invisible = [] {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        return driver && (!asked || !*asked) &&
+               (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                std::strcmp(driver, "evdev") == 0);
+    };
+    const char* display = std::getenv("DISPLAY");
+    if (invisible() && display && *display) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        error = std::string("cannot open the display (only the invisible \"") + driver + "\" video driver is there)";
+        bool opened = false;
+        for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+            SDL_Delay(100);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            opened = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, nullptr);
+        }
+        if (!opened) {
+            error = std::string("cannot open the display ") + display + ": " + SDL_GetError();
+            return nullptr;
+        }
+    }
+    if (invisible()) {
+        error = std::string("cannot open the display (only the invisible \"") + SDL_GetCurrentVideoDriver() +
+                "\" video driver is there)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     return std::make_unique<SdlWindow>();
