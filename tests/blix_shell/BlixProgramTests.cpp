@@ -1,6 +1,8 @@
 // The real blix program in a window under the test run's X server, driven by
 // real key events (xdotool) and a window manager's close request.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 // After gtest: Xlib defines macros (None, Bool) that clash with it.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -199,10 +201,23 @@ TEST_F(BlixProgram, PresentsBlackFramesAndFullScreenFillsTheScreen)
     const std::string screen = run("xdotool getdisplaygeometry");
     EXPECT_EQ(std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n", screen);
     ASSERT_FALSE(picture.pixels.empty());
-    std::size_t black = 0;
-    for (unsigned long p : picture.pixels)
-        black += p == 0;
-    EXPECT_EQ(black, picture.pixels.size()) << "the cleared frame and its bars are black";
+    // The front end's intro fills the letterboxed 640 x 480 picture; the bars
+    // around it stay black.
+    const double scale = std::min(picture.width / 640.0, picture.height / 480.0);
+    const int shown_w = static_cast<int>(640 * scale + 0.5), shown_h = static_cast<int>(480 * scale + 0.5);
+    const int left = (picture.width - shown_w) / 2, top = (picture.height - shown_h) / 2;
+    std::size_t bar_pixels = 0, black_bars = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            if (x >= left + 1 && x < left + shown_w - 1 && y >= top + 1 && y < top + shown_h - 1)
+                continue;
+            if (x >= left && x < left + shown_w && y >= top && y < top + shown_h)
+                continue;  // the picture's own edge may be filtered
+            ++bar_pixels;
+            black_bars += picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                         static_cast<std::size_t>(x)] == 0;
+        }
+    EXPECT_EQ(black_bars, bar_pixels) << "the bars around the picture are black";
     request_close(std::stoul(window));
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
 }
