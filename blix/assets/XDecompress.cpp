@@ -1,8 +1,9 @@
 #include "XDecompress.h"
 
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "ByteCursor.h"
 
@@ -23,8 +24,11 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
 
     std::vector<std::uint8_t> out;
     out.reserve(expected);
-    z_stream zs{};
-    if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return R::fail("cannot start inflate");
+    // The inflate state is large (about 85 KiB): it lives on the heap, is left
+    // uninitialised by new (isal_inflate_init sets what it needs) and is reset
+    // for every block.
+    std::unique_ptr<inflate_state> zs(new inflate_state);
+    isal_inflate_init(zs.get());
     int block = 0;
     std::string error;
     while (!cur.at_end()) {
@@ -40,29 +44,35 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
         }
         if (raw_size > kBlockLimit) { error = where + ": block size " + std::to_string(raw_size) + " above 32768"; break; }
         if (out.size() + raw_size > expected) { error = where + ": more data than the size field announces"; break; }
-        if (inflateReset(&zs) != Z_OK) { error = where + ": inflate reset failed"; break; }
+        isal_inflate_reset(zs.get());
         if (!out.empty()) {
+            // Each block is a raw deflate stream whose dictionary is the output so far.
             std::size_t dict = std::min<std::size_t>(out.size(), kBlockLimit);
-            inflateSetDictionary(&zs, out.data() + out.size() - dict, uInt(dict));
+            if (isal_inflate_set_dict(zs.get(), out.data() + out.size() - dict, std::uint32_t(dict)) != COMP_OK) {
+                error = where + ": inflate reset failed";
+                break;
+            }
         }
         // Inflate straight behind what is there; the room was reserved for the announced size.
         const std::size_t at = out.size();
         out.resize(at + raw_size);
-        zs.next_in = const_cast<Bytef*>(cur.data() + cur.position());
-        zs.avail_in = uInt(packed_size - 2);
-        zs.next_out = out.data() + at;
-        zs.avail_out = uInt(raw_size);
-        int rc = inflate(&zs, Z_FINISH);
-        std::size_t produced = raw_size - zs.avail_out;
-        if (rc == Z_BUF_ERROR && zs.avail_out == 0) {
-            // The stream wants to write more than the block header promises.
+        zs->next_in = const_cast<std::uint8_t*>(cur.data() + cur.position());
+        zs->avail_in = std::uint32_t(packed_size - 2);
+        zs->next_out = out.data() + at;
+        zs->avail_out = std::uint32_t(raw_size);
+        int rc = isal_inflate(zs.get());
+        std::size_t produced = raw_size - zs->avail_out;
+        bool finished = rc == ISAL_DECOMP_OK && zs->block_state == ISAL_BLOCK_FINISH;
+        if (rc == ISAL_DECOMP_OK && !finished && zs->avail_out == 0) {
+            // The stream may want to write more than the block header promises.
             std::uint8_t probe[64];
-            zs.next_out = probe;
-            zs.avail_out = sizeof probe;
-            rc = inflate(&zs, Z_FINISH);
-            produced += sizeof probe - zs.avail_out;
+            zs->next_out = probe;
+            zs->avail_out = sizeof probe;
+            rc = isal_inflate(zs.get());
+            produced += sizeof probe - zs->avail_out;
+            finished = rc == ISAL_DECOMP_OK && zs->block_state == ISAL_BLOCK_FINISH;
         }
-        if (rc != Z_STREAM_END && produced <= raw_size) { error = where + ": corrupt deflate data"; break; }
+        if (!finished && produced <= raw_size) { error = where + ": corrupt deflate data"; break; }
         if (produced != raw_size) {
             error = where + ": inflates to " + (produced > raw_size ? "more than " + std::to_string(raw_size) : std::to_string(produced)) +
                     " bytes, header says " + std::to_string(raw_size);
@@ -71,7 +81,6 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
         cur.skip(packed_size - 2);
         ++block;
     }
-    inflateEnd(&zs);
     if (!error.empty()) return R::fail(error);
     if (out.size() != expected)
         return R::fail("inflated " + std::to_string(out.size()) + " bytes, size field says " + std::to_string(expected));
