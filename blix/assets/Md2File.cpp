@@ -83,16 +83,19 @@ ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::st
         }
     }
 
+    // The header checks above put every frame, at least 40 + 4 * vertices bytes
+    // long, inside the file: the vertices are appended straight from the bytes.
     model.frames.resize(std::size_t(h.num_frames));
     const std::size_t per_frame = 4 * std::size_t(h.num_vertices);
-    model.vertex_bytes.resize(model.frames.size() * per_frame);
-    for (std::size_t f = 0; f < model.frames.size(); ++f) {
+    model.vertex_bytes.reserve(model.frames.size() * per_frame);
+    const std::uint8_t* frame_bytes = bytes.data() + h.ofs_frames;
+    for (std::size_t f = 0; f < model.frames.size(); ++f, frame_bytes += h.frame_size) {
         Md2Frame& frame = model.frames[f];
-        cur.seek(std::size_t(h.ofs_frames) + f * std::size_t(h.frame_size));
-        for (float& s : frame.scale) s = cur.f32();
-        for (float& t : frame.translate) t = cur.f32();
-        frame.name = cur.fixed_text(16);
-        cur.bytes(model.vertex_bytes.data() + f * per_frame, per_frame);
+        ByteCursor head(frame_bytes, 40);
+        for (float& s : frame.scale) s = head.f32();
+        for (float& t : frame.translate) t = head.f32();
+        frame.name = head.fixed_text(16);
+        model.vertex_bytes.insert(model.vertex_bytes.end(), frame_bytes + 40, frame_bytes + 40 + per_frame);
     }
     if (cur.failed()) return fail("data runs past the end of the file");
     return R::ok(std::move(model));
