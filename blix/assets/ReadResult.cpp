@@ -22,8 +22,10 @@ ReadResult<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
     std::vector<std::uint8_t> bytes(std::size_t(st.st_size));
     std::size_t have = 0;
     for (;;) {
-        if (have == bytes.size()) bytes.resize(bytes.size() + 65536);
-        ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+        // Once the expected size is in, a small probe finds the end without growing the buffer.
+        std::uint8_t probe[4096];
+        const bool full = have == bytes.size();
+        ssize_t n = full ? ::read(fd, probe, sizeof probe) : ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             int err = errno;
@@ -31,6 +33,7 @@ ReadResult<std::vector<std::uint8_t>> read_file_bytes(const std::string& path) {
             return R::fail(file_label(path) + ": read error: " + std::strerror(err));
         }
         if (n == 0) break;
+        if (full) bytes.insert(bytes.end(), probe, probe + n);
         have += std::size_t(n);
     }
     ::close(fd);
