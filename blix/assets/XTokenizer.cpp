@@ -1,5 +1,6 @@
 #include "XTokenizer.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -7,16 +8,18 @@
 namespace blix::assets {
 namespace {
 
-bool is_space(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0' || c == '\f' || c == '\v'; }
-bool is_delim(std::uint8_t c) {
-    switch (c) {
-    case '{': case '}': case '[': case ']': case '(': case ')': case ',': case ';': case '<': case '>': case '"':
-        return true;
-    default:
-        return is_space(c);
-    }
-}
-bool is_digit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+// Character classes by table: the text scanner asks for them on every byte.
+enum : std::uint8_t { kSpace = 1, kDelim = 2, kDigit = 4 };
+constexpr auto kCharClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', '\0', '\f', '\v'}) table[c] = kSpace | kDelim;
+    for (unsigned char c : {'{', '}', '[', ']', '(', ')', ',', ';', '<', '>', '"'}) table[c] = kDelim;
+    for (int c = '0'; c <= '9'; ++c) table[std::size_t(c)] = kDigit;
+    return table;
+}();
+inline bool is_space(std::uint8_t c) { return kCharClass[c] & kSpace; }
+inline bool is_delim(std::uint8_t c) { return kCharClass[c] & kDelim; }
+inline bool is_digit(std::uint8_t c) { return kCharClass[c] & kDigit; }
 bool is_hex(std::uint8_t c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 bool iequal(std::string_view a, std::string_view b) {
