@@ -1,5 +1,8 @@
 #include "XMesh.h"
 
+#include <bit>
+#include <cstring>
+
 #include "ByteCursor.h"
 
 namespace blix::assets {
@@ -31,8 +34,12 @@ bool read_faces(ByteCursor& cur, std::uint32_t count, std::uint32_t limit, Faces
             error = std::string(what) + " " + std::to_string(f) + ": corner count " + std::to_string(n) + " runs past the data";
             return false;
         }
+        // The count check above keeps all n indices inside the data: read them in place.
+        const std::uint8_t* at = cur.data() + cur.position();
+        cur.skip(std::size_t(n) * 4);
         for (std::uint32_t c = 0; c < n; ++c) {
-            std::uint32_t index = cur.u32();
+            std::uint32_t index;
+            std::memcpy(&index, at + 4 * std::size_t(c), 4);
             if (index >= limit) {
                 error = std::string(what) + " " + std::to_string(f) + ": index " + std::to_string(index) +
                         " out of range (" + std::to_string(limit) + ")";
@@ -49,12 +56,10 @@ struct Vec3 { float x, y, z; };
 
 bool read_vectors(ByteCursor& cur, std::uint32_t count, std::vector<Vec3>& out) {
     if (count > cur.remaining() / 12) return false;
+    // Three little-endian floats each, laid out as Vec3 is: one copy.
+    static_assert(sizeof(Vec3) == 12 && std::endian::native == std::endian::little);
     out.resize(count);
-    for (Vec3& v : out) {
-        v.x = cur.f32();
-        v.y = cur.f32();
-        v.z = cur.f32();
-    }
+    cur.bytes(out.data(), std::size_t(count) * 12);
     return !cur.failed();
 }
 
