@@ -508,6 +508,34 @@ private:
         return true;
     }
 
+    // A record of a DWORD count and that many DWORDs (MeshFace and its kin).
+    static bool counted_dwords(const XTemplate& t) {
+        if (t.members.size() != 2) return false;
+        const XMember& n = t.members[0];
+        const XMember& v = t.members[1];
+        return n.primitive && n.prim == XPrim::Dword && n.dimensions.empty() && v.primitive &&
+               (v.prim == XPrim::Dword || v.prim == XPrim::Sdword) && v.dimensions.size() == 1 &&
+               v.dimensions[0].member_index == 0;
+    }
+
+    // Copies one such record straight out of the current binary integer list when
+    // the whole record is there and within the work limit; otherwise takes nothing
+    // and the record is read member by member (which reports any fault).
+    bool take_counted_dwords(XDataObject& obj) {
+        if (list_left_ == 0 || list_float_ || list_elem_ != 4) return false;
+        std::uint32_t n;
+        std::memcpy(&n, list_, 4);
+        if (std::uint64_t(n) + 1 > list_left_ || work_ + 1 + std::uint64_t(n) > work_limit_) return false;
+        const std::size_t bytes = 4 * (std::size_t(n) + 1);
+        const std::size_t at = obj.data_.size();
+        obj.data_.resize(at + bytes);
+        std::memcpy(obj.data_.data() + at, list_, bytes);
+        list_ += bytes;
+        list_left_ -= n + 1;
+        work_ += std::uint64_t(n) + 1;
+        return true;
+    }
+
     bool read_members(const XTemplate& tmpl, XDataObject& obj, int depth) {
         if (depth > kMaxDepth) return fail("template '" + tmpl.name + "' nests too deep");
         std::uint32_t small[16];
@@ -550,8 +578,11 @@ private:
             // Records of varying size (MeshFace): room for a typical triangle each, at most what the file can fill.
             const std::uint64_t guess = std::min<std::uint64_t>(count * 16, std::uint64_t(tok_.remaining()) * 4);
             obj.data_.reserve(obj.data_.size() + std::size_t(guess));
-            for (std::uint64_t i = 0; i < count; ++i)
+            const bool counted = depth + 1 <= kMaxDepth && counted_dwords(*sub);
+            for (std::uint64_t i = 0; i < count; ++i) {
+                if (counted && take_counted_dwords(obj)) continue;
                 if (!read_members(*sub, obj, depth + 1)) return false;
+            }
         }
         return true;
     }
