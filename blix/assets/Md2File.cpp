@@ -1,5 +1,8 @@
 #include "Md2File.h"
 
+#include <bit>
+#include <cstring>
+
 #include "ByteCursor.h"
 
 namespace blix::assets {
@@ -67,12 +70,14 @@ ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::st
         uv = {float(s) / float(h.skin_width), float(t) / float(h.skin_height)};
     }
 
-    cur.seek(std::size_t(h.ofs_triangles));
+    // The section check above keeps every 12-byte triangle inside the file.
+    static_assert(std::endian::native == std::endian::little);
     model.triangles.resize(std::size_t(h.num_triangles));
-    for (std::size_t i = 0; i < model.triangles.size(); ++i) {
+    const std::uint8_t* tri = bytes.data() + h.ofs_triangles;
+    for (std::size_t i = 0; i < model.triangles.size(); ++i, tri += 12) {
         Md2Triangle& t = model.triangles[i];
-        for (auto& v : t.vertex) v = cur.u16();
-        for (auto& s : t.st) s = cur.u16();
+        std::memcpy(t.vertex.data(), tri, 6);
+        std::memcpy(t.st.data(), tri + 6, 6);
         for (int c = 0; c < 3; ++c) {
             if (t.vertex[c] >= h.num_vertices)
                 return fail("triangle " + std::to_string(i) + ": vertex index " + std::to_string(t.vertex[c]) +
