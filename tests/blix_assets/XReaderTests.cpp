@@ -36,7 +36,9 @@ Frame Root {
 Custom Extra { 2; 1.5, 2.5; "hello"; }
 )";
 
-BinaryX scene_binary(int float_bits) {
+// `split_faces` spreads the face records over two integer lists, the second
+// starting in the middle of a record, as some writers break long lists.
+BinaryX scene_binary(int float_bits, bool split_faces = false) {
     BinaryX b(float_bits);
     b.tok(31).name("Custom").open().guid();
     b.tok(41).name("n").tok(20);
@@ -47,7 +49,10 @@ BinaryX scene_binary(int float_bits) {
     b.name("Frame").name("Root").open();
     b.name("FrameTransformMatrix").open().floats({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1}).close();
     b.name("Mesh").name("Box").open().ints({5}).floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 2, 2, 2});
-    b.ints({2, 4, 0, 1, 2, 3, 3, 0, 2, 4});
+    if (split_faces)
+        b.ints({2, 4, 0, 1}).ints({2, 3, 3, 0, 2, 4});
+    else
+        b.ints({2, 4, 0, 1, 2, 3, 3, 0, 2, 4});
     b.name("MeshNormals").open().ints({2}).floats({0, 0, 1, 1, 0, 0}).ints({2, 4, 0, 0, 0, 0, 3, 1, 1, 1}).close();
     b.name("MeshTextureCoords").open().ints({5}).floats({0, 0, 1, 0, 1, 1, 0, 1, 0.5, 0.5}).close();
     b.name("MeshMaterialList").open().ints({2, 2, 1, 0}).open().name("Red").close();
@@ -131,6 +136,7 @@ TEST(XReader, EveryEncodingReadsTheSameScene) {
     const Case cases[] = {
         {"bin 0032", scene_binary(32).file()},
         {"bin 0064", scene_binary(64).file()},
+        {"bin, face records split across integer lists", scene_binary(32, true).file()},
         {"bzip, one block", fixtures::ms_zip(scene_binary(32).body(), "bzip")},
         {"bzip, blocks that refer back", fixtures::ms_zip(scene_binary(32).body(), "bzip", 97)},
         {"tzip, blocks that refer back", fixtures::ms_zip(text_body, "tzip", 64)},
