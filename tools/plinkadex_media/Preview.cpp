@@ -171,11 +171,9 @@ class Screen {
 
 const char* const kBrickNames[] = {"", "gray", "blue", "green", "purple", "red", "yellow", "white", "cracked"};
 
-void game_screen(Screen& sc, const MediaSet& media, const Font& menu, const Font& score) {
-  sc.begin();
-  sc.draw("background", 0, 240);
-  sc.stars(7);
-  // Frame, in screen coordinates.
+// The playfield frame in screen coordinates: walls, the exit gate's beam at the
+// top (animation offset `gate_offset`) and the bottom rail of `rail` sprites.
+void draw_frame(Screen& sc, int gate_offset, const char* rail, int rail_offset) {
   const IndexedImage& wv = sc.sprite("wall_v");
   const IndexedImage& wh = sc.sprite("wall_h");
   for (int y = 16; y < 480; y += wv.height) {
@@ -183,13 +181,20 @@ void game_screen(Screen& sc, const MediaSet& media, const Font& menu, const Font
     sc.draw_screen("wall_v", 560 - wv.width, y);
   }
   for (int x = 96; x < 448; x += wh.height) sc.draw_screen("wall_h", x, 0);
-  for (int x = 448; x < 528; x += 8) sc.draw_part("beam_blue", 3, 0, 8, 8, x, 4);
+  for (int x = 448; x < 528; x += 8) sc.draw_part("beam_blue", gate_offset, 0, 8, 8, x, 4);
   for (int x = 528; x < 544; x += wh.height) sc.draw_screen("wall_h", x, 0);
   sc.draw_screen("wall_rt", 80, 0);
   sc.draw_screen("wall_rt", 544, 0);
-  for (int x = 95; x < 536; x += 8) sc.draw_part("beam_blue", 4, 0, 8, 8, x, 416);
+  for (int x = 95; x < 536; x += 8) sc.draw_part(rail, rail_offset, 0, 8, 8, x, 416);
   sc.draw_screen("beamer_left", 96, 416);
   sc.draw_screen("beamer_right", 536, 416);
+}
+
+void game_screen(Screen& sc, const MediaSet& media, const Font& menu, const Font& score) {
+  sc.begin();
+  sc.draw("background", 0, 240);
+  sc.stars(7);
+  draw_frame(sc, 3, "beam_blue", 4);
   // Objects: the first level with a few bricks knocked out.
   const MapLayout& level = media.levels[0];
   for (int r = 0; r < kMapRows; ++r)
@@ -298,20 +303,7 @@ void later_level_screen(Screen& sc, const MediaSet& media, const Font& menu, con
   sc.begin();
   sc.draw("background", 0, 240);
   sc.stars(23);
-  const IndexedImage& wv = sc.sprite("wall_v");
-  const IndexedImage& wh = sc.sprite("wall_h");
-  for (int y = 16; y < 480; y += wv.height) {
-    sc.draw_screen("wall_v", 80, y);
-    sc.draw_screen("wall_v", 560 - wv.width, y);
-  }
-  for (int x = 96; x < 448; x += wh.height) sc.draw_screen("wall_h", x, 0);
-  for (int x = 448; x < 528; x += 8) sc.draw_part("beam_blue", 9, 0, 8, 8, x, 4);
-  for (int x = 528; x < 544; x += wh.height) sc.draw_screen("wall_h", x, 0);
-  sc.draw_screen("wall_rt", 80, 0);
-  sc.draw_screen("wall_rt", 544, 0);
-  for (int x = 95; x < 536; x += 8) sc.draw_part("beam_green", 6, 0, 8, 8, x, 416);
-  sc.draw_screen("beamer_left", 96, 416);
-  sc.draw_screen("beamer_right", 536, 416);
+  draw_frame(sc, 9, "beam_green", 6);
   const MapLayout& level = media.levels[27];
   for (int r = 0; r < kMapRows; ++r)
     for (int c = 0; c < kMapColumns; ++c) {
