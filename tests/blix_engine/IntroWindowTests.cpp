@@ -9,44 +9,12 @@
 #include "SubMain.h"
 
 #include <gtest/gtest.h>
-// After gtest: Xlib's macros clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "WindowPixels.h" // after gtest
 
 #include <cstdlib>
 
 namespace blix {
 namespace {
-
-// 0xRRGGBB of every pixel of the current GL window as the X server shows it.
-std::vector<std::uint32_t> window_pixels(int& width, int& height)
-{
-    std::vector<std::uint32_t> out;
-    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
-        return out;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return out;
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, info.info.x11.window, &attributes);
-    width = attributes.width;
-    height = attributes.height;
-    if (XImage* image = XGetImage(display, info.info.x11.window, 0, 0, unsigned(width), unsigned(height), AllPlanes,
-                                  ZPixmap)) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return out;
-}
 
 TEST(IntroWindow, TheIntroPictureFillsTheWindow)
 {
@@ -63,7 +31,7 @@ TEST(IntroWindow, TheIntroPictureFillsTheWindow)
     game_hooks().Render_Overlays = [&] {
         Overlays().Render2D();
         if (++frames == 4) {
-            pixels = window_pixels(width, height);
+            pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
         }
     };

@@ -7,12 +7,7 @@
 #include "SubMain.h"
 
 #include <gtest/gtest.h>
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <SDL.h>
-#include <SDL_syswm.h>
+#include "WindowPixels.h" // after gtest
 
 #include <cstdlib>
 
@@ -25,32 +20,6 @@ namespace {
 // it keeps for good is attributed to it (and ignored) rather than to nothing.
 [[maybe_unused]] void* const pinned_driver =
     dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
-
-// 0xRRGGBB of the window's pixels at (x, y), as shown on the screen.
-std::vector<std::uint32_t> shown_pixels(Window* window_handle, int& width, int& height)
-{
-    (void)window_handle;
-    std::vector<std::uint32_t> out;
-    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!sdl || !SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11)
-        return out;
-    Display* display = XOpenDisplay(nullptr);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(display, info.info.x11.window, &attributes);
-    width = attributes.width;
-    height = attributes.height;
-    if (XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
-                                  static_cast<unsigned>(height), AllPlanes, ZPixmap)) {
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-        XDestroyImage(image);
-    }
-    XCloseDisplay(display);
-    return out;
-}
 
 TEST(ShellWindow, AMenuFrameShowsItsOverlaysAndTextOnScreen)
 {
@@ -73,7 +42,7 @@ TEST(ShellWindow, AMenuFrameShowsItsOverlaysAndTextOnScreen)
         d.draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
         Draw_Text("ZERADED ZERADED", 300, 300);
         if (++frames == 4) {
-            pixels = shown_pixels(window.get(), width, height);
+            pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
         }
     };
