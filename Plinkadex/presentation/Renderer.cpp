@@ -261,17 +261,15 @@ void Renderer::DrawHud(SDL_Surface* screen, const Context& c) {
       break;
     }
     case gsNewBall:
-      DrawBox(screen, box, 8, 14, 3, 8);
-      DrawText(screen, f, 198, 299, "get ready");
-      break;
     case gsGameOver:
+    case gsGameDone: {
+      // The short messages share one box; each sits at its own x.
+      const bool ready = c.gameState == gsNewBall;
       DrawBox(screen, box, 8, 14, 3, 8);
-      DrawText(screen, f, 197, 299, "game over");
+      DrawText(screen, f, ready ? 198 : 197, 299,
+               ready ? "get ready" : c.gameState == gsGameOver ? "game over" : "well done");
       break;
-    case gsGameDone:
-      DrawBox(screen, box, 8, 14, 3, 8);
-      DrawText(screen, f, 197, 299, "well done");
-      break;
+    }
     case gsBallInGame:
     case gsBallLost:
       break;
