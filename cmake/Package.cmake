@@ -13,7 +13,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL opens the OpenGL library itself at run time, so no link names it.
+# SDL opens libGL.so.1 itself at run time for its OpenGL windows.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 # Mesa's software renderer where no other OpenGL driver is there; a
 # Courier-metric face for blix's text.
