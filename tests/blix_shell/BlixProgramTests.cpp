@@ -266,6 +266,44 @@ TEST_F(BlixProgram, EachPressOfFourSwitchesTheModeOnce)
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
 }
 
+// The menu presents its still picture only when it changes, so a window that
+// was covered must be drawn again when it is uncovered.
+TEST_F(BlixProgram, AnUncoveredMenuIsDrawnAgain)
+{
+    start();
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    std::this_thread::sleep_for(1000ms);
+    const Picture before = grab(std::stoul(window));
+    ASSERT_FALSE(before.pixels.empty());
+    ASSERT_GT(std::count_if(before.pixels.begin(), before.pixels.end(), [](unsigned long p) { return p != 0; }),
+              static_cast<long>(before.pixels.size() / 3))
+        << "the intro is up";
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, std::stoul(window), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const ::Window cover = XCreateWindow(display, DefaultRootWindow(display), x, y, 640, 480, 0, CopyFromParent,
+                                         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(300ms);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::this_thread::sleep_for(500ms);
+
+    const Picture after = grab(std::stoul(window));
+    EXPECT_TRUE(after.pixels == before.pixels) << "the menu is shown again once uncovered";
+    request_close(std::stoul(window));
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
 TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
 {
     start();
