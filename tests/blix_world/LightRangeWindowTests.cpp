@@ -118,6 +118,19 @@ TEST_F(LightRange, APointLightReachesNoFurtherThanItsRange)
     EXPECT_EQ(floor_pixel(8, 0), 0xFF0000u);
 }
 
+TEST_F(LightRange, InsideItsRangeAPointLightShadesAsUsual)
+{
+    // Grey light 4 units above the floor, constant attenuation 1: the floor
+    // takes 0.5 x the cosine of the light's angle, plus the light's ambient.
+    std::string n = "lampa";
+    Add_Light(n, 0, kTrue, 1, 0, 4, 0, 0, 0, 0, 0.1f, 0.1f, 0.1f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 20, 0, 0, 1, 0, 0, 0);
+    draw_floor();
+    const auto grey = [](std::uint32_t rgb) { return int(rgb & 0xFF); };
+    EXPECT_NEAR(grey(floor_pixel(0, 0)), (0.5 * 1.0 + 0.1) * 255, 3) << "straight below";
+    EXPECT_NEAR(grey(floor_pixel(3, 0)), (0.5 * 0.8 + 0.1) * 255, 3) << "3 units aside: cosine 0.8";
+    EXPECT_NEAR(grey(floor_pixel(0, -3)), (0.5 * 0.8 + 0.1) * 255, 3);
+}
+
 TEST_F(LightRange, ASpotLightIsCutByItsRangeAndItsCone)
 {
     // A spot straight down from (0, 4, 0): phi 60 (the cone reaches about 2.3
