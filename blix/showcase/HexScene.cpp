@@ -90,12 +90,12 @@ void HexScene::frame()
 
     world_.draw_arena();
     field_->tile_scene().render(fill_mode::kSolid, true, false);
-    // The path: blue lines unlit, so they show at full strength.
-    Device& d = device();
-    const std::uint32_t lighting = d.render_state(RenderState::Lighting);
-    d.set_render_state(RenderState::Lighting, 0);
+    // The path in plain, full blue: no texture left bound from the tiles, and
+    // full ambient light for the unlit lines.
+    device().set_texture(0, nullptr);
+    Set_Ambient(255, 255, 255);
     field_->Nakresli_cestu();
-    d.set_render_state(RenderState::Lighting, lighting);
+    Set_Ambient(140, 140, 140);
     world_.draw_character({walker_.x, 0, walker_.z}, field_->Zisti_uhol(), left > 0);
 }
 
