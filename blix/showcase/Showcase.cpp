@@ -7,6 +7,7 @@
 #include "HexScene.h"
 #include "Inicializacia.h"
 #include "InventoryScene.h"
+#include "Scena_3D.h"
 #include "SlopeScene.h"
 #include "SubMain.h"
 
@@ -144,6 +145,10 @@ void Showcase::finish()
     started_ = false;
     for (auto& s : scenes_)
         s.reset();
+    // The main scene and the overlays outlive the showcase: nothing in them
+    // may point at the model library or textures released here.
+    Main_Scene().Resetuj_Scenu();
+    Overlays().Reset_2D();
     world_.reset();
     Release_All();
     Main_Window = nullptr;
