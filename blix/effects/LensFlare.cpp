@@ -110,12 +110,23 @@ void LensFlare::render(bool Reset_mat_world)
     build_quads(viewport);
 
     device_.set_vertex_format(kScreenVertexFormat);
+    // The sprite and the elements add their light to the picture, so the dark
+    // corners of the lens pictures leave the sky as it was.
+    const std::uint32_t blending = device_.render_state(RenderState::AlphaBlendEnable);
+    const std::uint32_t source_blend = device_.render_state(RenderState::SrcBlend);
+    const std::uint32_t dest_blend = device_.render_state(RenderState::DestBlend);
+    device_.set_render_state(RenderState::AlphaBlendEnable, 1);
+    device_.set_render_state(RenderState::SrcBlend, blend::kSrcAlpha);
+    device_.set_render_state(RenderState::DestBlend, blend::kOne);
     textures_.Nastav_texturu(source_texture_);
     device_.draw_primitive_up(PrimitiveType::TriangleStrip, 2, source_quad_.data(), sizeof(ScreenVertex));
     for (const Element& el : elements_) {
         textures_.Nastav_texturu(el.texture_id);
         device_.draw_primitive_up(PrimitiveType::TriangleStrip, 2, el.vertices.data(), sizeof(ScreenVertex));
     }
+    device_.set_render_state(RenderState::AlphaBlendEnable, blending);
+    device_.set_render_state(RenderState::SrcBlend, source_blend);
+    device_.set_render_state(RenderState::DestBlend, dest_blend);
     device_.set_texture(0, nullptr);
     device_.draw_primitive_up(PrimitiveType::TriangleStrip, 2, glare_.data(), sizeof(ScreenVertex));
 }

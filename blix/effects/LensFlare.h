@@ -5,8 +5,9 @@
 // source nears the centre. Nothing is drawn, and no device state touched,
 // while the source is outside the view or behind the camera.
 //
-// Blending is the device's (the game's defaults: source alpha over inverse
-// source alpha, alpha test >= 1).
+// The sprite and the elements are added to the picture (source alpha, one);
+// the glare blends with the device's own blending (the game's default: source
+// alpha over inverse source alpha), which render leaves as it found it.
 #pragma once
 
 #include "Device.h"

@@ -59,6 +59,9 @@ TEST_F(Flare, AtTheCentreEverythingIsFullAndOnTheSource)
 {
     Second_World = Build_World_Matrix(3, 4, 5, 0, 0, 0, 2);
     device->set_texture(0, device->create_texture(1, 1, nullptr));
+    device->set_render_state(RenderState::SrcBlend, blend::kSrcAlpha);
+    device->set_render_state(RenderState::DestBlend, blend::kInvSrcAlpha);
+    device->set_render_state(RenderState::AlphaBlendEnable, 0);
     flare->render(true);
 
     EXPECT_FLOAT_EQ(flare->closeness(), 1.0f);
@@ -93,6 +96,14 @@ TEST_F(Flare, AtTheCentreEverythingIsFullAndOnTheSource)
     EXPECT_TRUE(draws[1].state.textures[0]);
     EXPECT_FLOAT_EQ(draws.back().vertex<ScreenVertex>(3).x, 640.0f);
     EXPECT_FLOAT_EQ(draws.back().vertex<ScreenVertex>(3).y, 480.0f);
+
+    // Sprite and elements add their light; the glare blends as the device did.
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(draws[i].state.render[std::size_t(RenderState::DestBlend)], blend::kOne) << i;
+    EXPECT_EQ(draws.back().state.render[std::size_t(RenderState::DestBlend)], blend::kInvSrcAlpha);
+    EXPECT_EQ(device->render_state(RenderState::SrcBlend), blend::kSrcAlpha);
+    EXPECT_EQ(device->render_state(RenderState::DestBlend), blend::kInvSrcAlpha);
+    EXPECT_EQ(device->render_state(RenderState::AlphaBlendEnable), 0u);
 
     EXPECT_FALSE(device->texture(0));
     EXPECT_TRUE(matrix_is_identity(Second_World));
