@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Device.h"
@@ -85,8 +86,17 @@ public:
     const std::string& last_error() const { return error_; }
 
 private:
+    // A mesh object built once per Load, whatever the number of references to it.
+    struct BuiltMesh {
+        std::shared_ptr<DeviceMesh> mesh;
+        std::vector<Material> materials;
+        std::vector<float> texture_ids;
+        std::string error;
+    };
     bool walk_frame(const assets::XDataObject& frame, bool boxes, const std::string& label, int depth);
-    void load_mesh(const assets::XDataObject& mesh, bool boxes, const std::string& label);
+    bool load_mesh(const assets::XDataObject& mesh, bool boxes, const std::string& label);
+    bool load_file(const std::string& subor, bool boxes);
+    bool spend(std::uint64_t units, const std::string& label);
     void ensure_slot(std::size_t k);
     void compute_fan();
     void draw_model(std::size_t k, bool blend);
@@ -109,6 +119,8 @@ private:
     float hit_u_ = 0, hit_v_ = 0, hit_distance_ = 0;
     float bbox_y_ = 0;
     std::string error_;
+    std::unordered_map<const assets::XDataObject*, BuiltMesh> built_;  // during Load only
+    std::uint64_t budget_ = 0;                                          // during Load only
 };
 
 // The texture id of a texture name from a model file: the name is looked for

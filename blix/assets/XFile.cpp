@@ -429,6 +429,7 @@ private:
     // A template made only of fixed numbers of one numeric type (Vector, Coords2d,
     // Matrix4x4, ColorRGBA...) reads as a plain run of that type.
     struct Flat { XPrim prim = XPrim::Void; std::uint32_t count = 0; };
+    static constexpr std::uint64_t kFlatLimit = 65536;
     Flat flat(const XTemplate* t, int depth = 0) {
         auto it = flat_.find(t);
         if (it != flat_.end()) return it->second;
@@ -436,24 +437,28 @@ private:
         bool ok = depth < 8 && !t->members.empty();
         for (const XMember& m : t->members) {
             if (!ok) break;
-            std::uint32_t n = 1;
+            // Sizes are multiplied in 64 bits and held under the run limit at every step.
+            std::uint64_t n = 1;
             for (const XDimension& d : m.dimensions) {
                 if (!d.member.empty() || d.literal == 0 || d.literal > 4096) { ok = false; break; }
                 n *= d.literal;
+                if (n > kFlatLimit) { ok = false; break; }
             }
             if (!ok) break;
             Flat part;
+            std::uint64_t part_count = 0;
             if (m.primitive) {
-                part = {m.prim, n};
+                part = {m.prim, 1};
+                part_count = n;
             } else {
                 const XTemplate* sub = lookup(m.type_name);
                 part = sub ? flat(sub, depth + 1) : Flat{};
-                part.count *= n;
+                part_count = std::uint64_t(part.count) * n;
             }
-            if (part.count == 0 || is_text(part.prim) || (f.count > 0 && part.prim != f.prim)) { ok = false; break; }
+            if (part_count == 0 || is_text(part.prim) || (f.count > 0 && part.prim != f.prim)) { ok = false; break; }
+            if (std::uint64_t(f.count) + part_count > kFlatLimit) { ok = false; break; }
             f.prim = part.prim;
-            f.count += part.count;
-            if (f.count > 65536) ok = false;
+            f.count += std::uint32_t(part_count);
         }
         if (!ok) f = Flat{};
         flat_.emplace(t, f);
@@ -555,6 +560,9 @@ private:
                     if (d.member_index < 0) return fail("template '" + tmpl.name + "': array size '" + d.member + "' is not a member");
                     size = values[d.member_index];
                 }
+                // Checked before multiplying: a product of sizes must not wrap.
+                if (size != 0 && count > work_limit_ / size)
+                    return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count is larger than the file");
                 count *= size;
                 if (count > work_limit_) return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count " + std::to_string(count) + " is larger than the file");
             }
@@ -700,6 +708,7 @@ ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::st
         inflated = std::move(r).value();
         body = inflated;
     }
+    file.body_size_ = body.size();
     XTokenizer tok(body, file.format_ == XFormat::Binary, file.float_bits_);
     XParser parser(tok, &file);
     if (!parser.read_body()) return R::fail(label + ": " + parser.error());

@@ -84,6 +84,8 @@ public:
     bool compressed() const { return compressed_; }
     int float_bits() const { return float_bits_; }
     int version() const { return version_; }  // 302 or 303
+    // Bytes of the body after the header, once inflated.
+    std::size_t body_size() const { return body_size_; }
 
     // Top-level data objects in file order.
     const std::vector<const XDataObject*>& objects() const { return top_; }
@@ -100,6 +102,7 @@ private:
     bool compressed_ = false;
     int float_bits_ = 32;
     int version_ = 303;
+    std::size_t body_size_ = 0;
     std::vector<std::unique_ptr<XDataObject>> storage_;
     std::vector<const XDataObject*> top_;
     std::deque<XTemplate> templates_;  // declared in the file; a deque keeps them in place while parsing
