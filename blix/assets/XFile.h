@@ -97,7 +97,7 @@ public:
 
 private:
     friend class XParser;
-    friend ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
+    friend ReadResult<XFile> parse_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
     XFormat format_ = XFormat::Text;
     bool compressed_ = false;
     int float_bits_ = 32;
@@ -108,9 +108,14 @@ private:
     std::deque<XTemplate> templates_;  // declared in the file; a deque keeps them in place while parsing
 };
 
-// Reads an X file held in memory. `label` names the file in messages.
+// Reads an X file held in memory. `label` names the file in messages. A
+// compressed body may inflate to kMaxInflatedSize at most, and the parsed
+// objects may cost a small multiple of the body's size in memory; files beyond
+// either are refused with the reason.
 ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
 ReadResult<XFile> load_x_file(const std::string& path);
+// read_x_file without the guard against a failed allocation.
+ReadResult<XFile> parse_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
 
 // The standard templates every reader knows without a declaration in the file.
 const XTemplate* standard_x_template(std::string_view name);

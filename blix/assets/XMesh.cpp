@@ -155,7 +155,18 @@ Material default_material() {
 
 } // namespace
 
+namespace {
+ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label);
+ReadResult<XScene> build_scene(const XFile& file, const std::string& label);
+} // namespace
+
 ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& label) {
+    return without_abort(label, [&] { return build_mesh(obj, label); });
+}
+
+namespace {
+
+ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label) {
     using R = ReadResult<MeshData>;
     MeshData mesh;
     mesh.name = obj.name();
@@ -332,8 +343,6 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
     return R::ok(std::move(mesh));
 }
 
-namespace {
-
 struct SceneWalk {
     const std::string& label;
     XScene& scene;
@@ -380,6 +389,12 @@ struct SceneWalk {
 } // namespace
 
 ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
+    return without_abort(label, [&] { return build_scene(file, label); });
+}
+
+namespace {
+
+ReadResult<XScene> build_scene(const XFile& file, const std::string& label) {
     XScene scene;
     SceneWalk walk{label, scene, Matrix4::identity(), {}};
     for (const XDataObject* obj : file.objects()) {
@@ -394,6 +409,8 @@ ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
     }
     return ReadResult<XScene>::ok(std::move(scene));
 }
+
+} // namespace
 
 ReadResult<XScene> load_x_scene(const std::string& path) {
     auto file = load_x_file(path);
