@@ -9,6 +9,9 @@
 
 namespace blix {
 
+// Images are refused above the device's limit before any pixel is decoded.
+static_assert(assets::kMaxImageSide == Device::kMaxTextureSide);
+
 bool texture_index(float id, long& index) {
     if (!std::isfinite(id) || id > float(INT_MAX / 2) || id < -float(INT_MAX / 2)) return false;
     index = std::lrint(id);
