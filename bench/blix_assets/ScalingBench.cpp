@@ -2,6 +2,8 @@
 // the file: a mesh naming the same children by reference N times, one position
 // used with N different normals, frames naming each other by reference. Each
 // runs at several sizes and Google Benchmark fits the growth; the aim is O(N).
+// (Far more references than these make the parsed form cost more than eight
+// times the file, and the reader refuses the file.)
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -69,7 +71,7 @@ void read_scene(benchmark::State& state, const std::vector<std::uint8_t>& file) 
 void BM_ReferencesToOneChild(benchmark::State& state) {
     read_scene(state, references_file(std::size_t(state.range(0))));
 }
-BENCHMARK(BM_ReferencesToOneChild)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ReferencesToOneChild)->RangeMultiplier(4)->Range(1 << 8, 1 << 14)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_OnePositionManyNormals(benchmark::State& state) {
     read_scene(state, normals_file(std::size_t(state.range(0))));
