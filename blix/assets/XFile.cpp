@@ -352,8 +352,8 @@ private:
     bool charge(std::uint64_t bytes) {
         memory_ += bytes;
         if (memory_ <= memory_limit_) return true;
-        return fail("the objects would take more than " + std::to_string(memory_limit_ >> 20) +
-                    " MiB of memory, more than " + std::to_string(kMemoryPerByte) + " times the file's size allows");
+        return fail("the objects would take more than " + std::to_string(memory_limit_ >> 20) + " MiB of memory (" +
+                    std::to_string(kMemoryPerByte) + " times the file's size)");
     }
 
     bool next_number(double& real, std::uint32_t& integer) {

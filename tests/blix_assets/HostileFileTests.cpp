@@ -46,7 +46,12 @@ bool runs_within(std::size_t headroom, unsigned seconds, const std::function<boo
         }
         const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
         const rlimit rl{limit, limit};
+        // AddressSanitizer maps memory of its own as it goes: under it only the refusals are checked.
+#if !defined(__SANITIZE_ADDRESS__)
         setrlimit(RLIMIT_AS, &rl);
+#else
+        (void)rl;
+#endif
         alarm(seconds);
         _exit(body() ? 0 : 1);
     }
