@@ -46,7 +46,10 @@ public:
     // Appends the meshes of the X file `subor`. With `Vytvorit_BBox` each
     // mesh's box also goes into the collision library's box database. False
     // (with a reason in last_error()) when the file cannot be read or its frame
-    // tree is broken; the models read before the fault stay.
+    // tree is broken; the models read before the fault stay. A frame or mesh
+    // named by reference is walked again, but a mesh is built once and shared;
+    // models and frame entries together may number at most the body's size / 16
+    // + 65536, so references cannot make a small file load for ever.
     bool Load(const std::string& subor, bool Vytvorit_BBox);
     void Render_D3DXMesh(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox,
                          bool detekcia_vykreslovania);
@@ -123,8 +126,11 @@ private:
     std::uint64_t budget_ = 0;                                          // during Load only
 };
 
-// The texture id of a texture name from a model file: the name is looked for
-// inside `folder` (ending in '/') only.
+// The texture id of a texture name from a model file. The name, and then the
+// same name ending in "jpg", are looked for inside `folder` (ending in '/')
+// only, through the one check that keeps names from leading out of it (by
+// "..", absolute names or symbolic links); a name found in neither form gets
+// the folder's "nic.bmp".
 float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, const std::string& name);
 
 // The 12 edges of the box (low, high) as white lines.
