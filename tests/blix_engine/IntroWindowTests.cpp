@@ -33,6 +33,8 @@ TEST(IntroWindow, TheIntroPictureFillsTheWindow)
         if (++frames == 4) {
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
+        } else {
+            Redraw_Front_End(); // the menu presents a still picture again only when asked
         }
     };
     EXPECT_EQ(Main(*window, "", BLIX_PROGRAM_FOLDER), 0);

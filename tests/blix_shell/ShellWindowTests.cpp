@@ -44,6 +44,8 @@ TEST(ShellWindow, AMenuFrameShowsItsOverlaysAndTextOnScreen)
         if (++frames == 4) {
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
+        } else {
+            Redraw_Front_End(); // the menu presents a still picture again only when asked
         }
     };
     EXPECT_EQ(Main(*window, "", "/nowhere/"), 0);
