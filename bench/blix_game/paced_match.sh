@@ -2,7 +2,8 @@
 # The paced game in play, measured by hand: starts blix, chooses arena 1 and
 # plays a scripted match (both players walking and laying bombs; a finished
 # match is started again) for a while, then reports the program's share of
-# one core and its resident memory at the start and at the end.
+# one core and its resident memory at the start, every 30 seconds and at the
+# end.
 #
 #   xvfb-run -a -s "-screen 0 1280x1024x24" bench/blix_game/paced_match.sh build/bin/blix [seconds]
 #
@@ -37,12 +38,18 @@ start=$(date +%s)
 moves_red="Left Up Right Down"
 moves_blue="d w a s"
 i=0
+samples=
+next_sample=$start
 while [ $(( $(date +%s) - start )) -lt "$seconds" ]; do
     set -- $moves_red; shift $(( i % 4 )); red=$1
     set -- $moves_blue; shift $(( (i + 1) % 4 )); blue=$1
     xdotool keydown "$red" keydown "$blue" sleep 0.6 keyup "$red" keyup "$blue" \
         keydown Shift_R keydown space sleep 0.2 keyup Shift_R keyup space key 1
     i=$((i + 1))
+    if [ "$(date +%s)" -ge "$next_sample" ]; then
+        samples="$samples $(rss)"
+        next_sample=$((next_sample + 30))
+    fi
 done
 end=$(date +%s)
 cpu_end=$(cpu)
@@ -51,4 +58,5 @@ kill -0 "$pid" || { echo "blix ended early" >&2; cat "$work/stderr.txt" >&2; exi
 awk -v c=$((cpu_end - cpu_start)) -v t="$ticks" -v s=$((end - start)) -v a="$rss_start" -v b="$rss_end" 'BEGIN {
     printf "paced game, %d s: %.1f%% of one core; resident memory %d KiB at the start, %d KiB at the end\n",
         s, 100 * c / t / s, a, b }'
+echo "resident memory every 30 s (KiB):$samples"
 xdotool key Escape
