@@ -280,20 +280,32 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     ASSERT_GT(crate, -8) << "level01.scena holds no crate on the red player's row";
     ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
     hold("1");
-    std::this_thread::sleep_for(1500ms);
-    const Picture arena = picture();
-    ASSERT_EQ(arena.width, 640);
-    EXPECT_FALSE(shows(arena, "UVOD.bmp"));
-    // The head-up display: the eight bonus icons, read against their pictures.
+    // The head-up display's bonus icons, read against their picture, tell
+    // that the arena is up.
     auto icon = blix::assets::load_image(kMedia + "Maps/bonusA.bmp");
     ASSERT_TRUE(icon) << icon.error();
     const std::uint8_t* middle = &icon->pixels[(std::size_t(icon->height / 2) * std::size_t(icon->width) +
                                                 std::size_t(icon->width / 2)) * 4];
-    for (int left : {2, 606}) {
-        const unsigned long c = arena.at(left + 16, 2 + 16);
-        EXPECT_NEAR(double(c >> 16 & 0xFF), middle[0], 40) << "icon A at x = " << left;
-        EXPECT_NEAR(double(c >> 8 & 0xFF), middle[1], 40);
+    const auto icons_shown = [&](const Picture& p) {
+        if (p.width != 640 || p.height != 480)
+            return false;
+        for (int left : {2, 606}) {
+            const unsigned long c = p.at(left + 16, 2 + 16);
+            if (std::abs(int(c >> 16 & 0xFF) - middle[0]) > 40 || std::abs(int(c >> 8 & 0xFF) - middle[1]) > 40 ||
+                std::abs(int(c & 0xFF) - middle[2]) > 40)
+                return false;
+        }
+        return true;
+    };
+    Picture arena;
+    for (int i = 0; i < 100 && !icons_shown(arena); ++i) {
+        std::this_thread::sleep_for(100ms);
+        arena = picture();
     }
+    ASSERT_TRUE(icons_shown(arena)) << "the bonus icons at both sides";
+    std::this_thread::sleep_for(500ms);
+    arena = picture();
+    EXPECT_FALSE(shows(arena, "UVOD.bmp"));
     // Both characters on their start cells: something unlike the floor beside them.
     const auto [red_x, red_y] = on_screen(7, 5);
     const auto [blue_x, blue_y] = on_screen(-7, -5);
