@@ -70,6 +70,35 @@ TEST_P(PlayFrames, FloorWallsAndCratesDifferInBrightness) {
 
 INSTANTIATE_TEST_SUITE_P(Arenas, PlayFrames, ::testing::Values(1, 2, 3));
 
+// The pool of light under each player shows on the floor round its feet:
+// the floor just outside the character is clearly brighter than a few cells
+// away (where the player's own light still reaches).
+TEST(PlayFrames, EachPlayerStandsInAPoolOfLight) {
+  MediaReader media(mediatest::mediaDir());
+  PlayScene start;
+  PlayFrame f = renderPlay(media, start);
+  for (int who : {0, 1}) {
+    Extent e = extentOf(f, who == 0 ? Shows::Player0 : Shows::Player1);
+    ASSERT_GT(e.pixels, 0);
+    float cx = (e.x0 + e.x1) / 2.0f, cy = (e.y0 + e.y1) / 2.0f;
+    auto ring = [&](float from, float to) {
+      double sum = 0;
+      int n = 0;
+      for (int y = 0; y < f.image.height(); ++y)
+        for (int x = 0; x < f.image.width(); ++x) {
+          float d = std::hypot(x - cx, y - cy) / f.cellPixels;
+          if (d >= from && d < to && f.at(x, y) == Shows::Floor) {
+            sum += luma(f.image.at(x, y));
+            ++n;
+          }
+        }
+      return n ? sum / n : -1.0;
+    };
+    double near = ring(0.45f, 0.9f), far = ring(2.2f, 3.2f);
+    EXPECT_GT(near, 2.4 * far) << "player " << who << ": " << near << " by the feet, " << far << " further off";
+  }
+}
+
 // One player alone on the open floor of arena 1, drawn in a frame.
 PlayFrame alone(MediaReader& media, float heading, int frame) {
   PlayScene s;

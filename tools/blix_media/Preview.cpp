@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
     }
     y += 460;
 
-    heading("In play: both players moving, bombs, a blast (left), and each player at 3x the game's pixels");
+    heading("In play: both players, bombs and a blast in each arena; below, each player at 4x the game's pixels");
     x = 16;
     std::vector<PlayFrame> play;
     for (const PlayScene& scene : samplePlay()) play.push_back(renderPlay(s, scene));

@@ -285,14 +285,15 @@ Image particle(Color mid, Color edge, uint32_t seed) {
   return img;
 }
 
+// The pool of light under a player. The square is 50 units wide, so the
+// pool keeps to the middle: full strength out to about 0.6 units (just past
+// the character's outline), fading out by 1.7 units. White, so that each
+// player's light colours it.
 Image lightGlow() {
-  // The square is 50 units wide; the glow fills a disc of about 3 units.
   Image img(256, 256, {1, 1, 1, 0});
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int, int) {
-    float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
-    float k = std::exp(-(r * r) / (2 * 0.025f * 0.025f));
-    if (r > 0.06f) k *= clamp01(1 - (r - 0.06f) / 0.01f);
-    return Color{1.0f, 0.97f, 0.9f, clamp01(k)};
+    float r = std::hypot(u - 0.5f, v - 0.5f) * 50;  // units
+    return Color{1, 1, 1, 1 - smoothstep(0.6f, 1.7f, r)};
   });
   return img;
 }
