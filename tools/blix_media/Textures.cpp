@@ -276,9 +276,12 @@ Image particle(Color mid, Color edge, uint32_t seed) {
     float dx = u - 0.5f, dy = v - 0.5f;
     float r = std::sqrt(dx * dx + dy * dy) * 2;
     float n = fbm(u, v, 4, 4, seed);
-    float k = clamp01(1.0f - r * (0.85f + 0.5f * n));
-    k = k * k * (3 - 2 * k);
-    Color c = k > 0.6f ? mix(mid, rgb(255, 255, 240), (k - 0.6f) / 0.4f) : mix(edge, mid, k / 0.6f);
+    // A full ball of fire out to three quarters of the picture: the game
+    // draws these as point sprites only a few pixels wide, where a glow that
+    // fades from the middle would leave a one-pixel dot.
+    float d = r * (0.9f + 0.2f * n);
+    float k = 1 - smoothstep(0.62f, 0.95f, d);
+    Color c = d < 0.35f ? mix(rgb(255, 255, 240), mid, d / 0.35f) : mix(mid, edge, clamp01((d - 0.35f) / 0.5f));
     // Black where transparent, so the sprite also reads well when added.
     return Color{c.r * k, c.g * k, c.b * k, k};
   });
