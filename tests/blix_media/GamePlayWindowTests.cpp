@@ -78,11 +78,11 @@ float luma(std::uint32_t c) { return 0.299f * float(c >> 16 & 0xFF) + 0.587f * f
 constexpr std::uint8_t kRightShift = 0x36, kLeft = 0xCB, kSpace = 0x39, kD = 0x20;
 
 // Game passes of the script (the first pass of the round is 1).
-constexpr int kStartShot = 6, kPlayShot = 63, kOutlineShot = 170, kLastPass = kOutlineShot + 2;
+constexpr int kStartShot = 6, kPlayShot = 63, kBlastShot = 82, kOutlineShot = 170, kLastPass = kOutlineShot + 2;
 
 // What one arena run leaves for the checks.
 struct PlayRun {
-    Frame start, play, withRed, withoutRed;
+    Frame start, play, blast, withRed, withoutRed;
     Vector3 red{}, blue{};
     std::vector<Vector3> bombs;
     Matrix view{}, projection{};
@@ -146,6 +146,8 @@ PlayRun play(int level)
                 if (b.active != kFalse)
                     run.bombs.push_back(b.cell);
         }
+        if (pass == kBlastShot)
+            run.blast = grab();
         if (pass == kOutlineShot) {
             run.withRed = grab();
             run.red = Players[0].position;
@@ -200,7 +202,7 @@ TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
     ASSERT_EQ(run.withoutRed.pixels.size(), 640u * 480u);
     const fs::path folder = BLIX_PLAY_FRAMES_DIR;
     save(run.play, folder / ("arena" + std::to_string(level) + "-play.bmp"));
-    save(run.withRed, folder / ("arena" + std::to_string(level) + "-late.bmp"));
+    save(run.blast, folder / ("arena" + std::to_string(level) + "-blast.bmp"));
 
     Viewport viewport;
     viewport.width = 640;

@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
   }
   try {
     Sheet s(argv[1]);
+    // Read first, so that a damaged frame stops the preview before any work.
+    std::vector<std::pair<std::string, Image>> saved = argc == 4 ? savedFrames(argv[3]) : std::vector<std::pair<std::string, Image>>{};
     const int W = 1700;
     Image sheet(W, 5200, rgb(12, 13, 20));
     int y = 10;
@@ -220,7 +222,6 @@ int main(int argc, char** argv) {
     y += 260;
 
     if (argc == 4) {
-      std::vector<std::pair<std::string, Image>> saved = savedFrames(argv[3]);
       heading(saved.empty() ? "Frames of the running game: none saved yet" : "Frames of the running game");
       x = 16;
       for (const auto& [name, img] : saved) {
