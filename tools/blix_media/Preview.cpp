@@ -4,10 +4,6 @@
 // their start cells and in play, the character in both skins (idle and
 // running), the models, and every texture. Frames saved from the running game
 // (BMP files in GAME_FRAMES_FOLDER) are laid beside them.
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-
-#include <assimp/Importer.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>

@@ -249,8 +249,9 @@ PlayFrame renderPlay(MediaReader& media, const PlayScene& scene, int width, int 
     r.blend(quad, &pool, 0.4f);
   }
 
-  // Blast fire: small sprites of the owner's particle picture rising from
-  // each blasted cell (a fixed spread, so the picture is repeatable).
+  // Blast fire: sprites of the owner's particle picture rising from each
+  // blasted cell, about 5 pixels wide as the game's point sprites (point size
+  // 0.01 of the 480-pixel viewport); a fixed spread, so the picture repeats.
   r.lighting = nullptr;
   for (size_t k = 0; k < scene.fire.size(); ++k) {
     const auto& [cell, owner] = scene.fire[k];
@@ -258,7 +259,7 @@ PlayFrame renderPlay(MediaReader& media, const PlayScene& scene, int width, int 
     for (int j = 0; j < 10; ++j) {
       float h = hash01(static_cast<int>(k), j, 5), dx = hash01(static_cast<int>(k), j, 6) - 0.5f, dz = hash01(static_cast<int>(k), j, 7) - 0.5f;
       Vec3 at = cell + Vec3{dx * 0.5f, 0.2f + 2.5f * h, dz * 0.5f};
-      const float s = 0.22f;
+      const float s = 0.075f;
       std::vector<Vertex> quad = {{at + Vec3{-s, 0, -s}, {}, 0, 1}, {at + Vec3{-s, 0, s}, {}, 0, 0}, {at + Vec3{s, 0, -s}, {}, 1, 1},
                                   {at + Vec3{-s, 0, s}, {}, 0, 0},  {at + Vec3{s, 0, s}, {}, 1, 0},  {at + Vec3{s, 0, -s}, {}, 1, 1}};
       r.blend(quad, &spark, 1.0f);
