@@ -408,16 +408,18 @@ Image skin(const Palette& pal) {
     if (v > 0.86f) c = scale(pal.dark, 0.9f);
     return c;
   });
-  // Helmet crown as the camera sees it: a dark arrow edged in white pointing
-  // forward (to the right of the tile) on the polished dome; dark on light
-  // keeps it readable under either player's light.
+  // Helmet crown as the camera sees it: a dark wedge pointing forward (to the
+  // right of the tile) on the polished dome; dark on light keeps it clear
+  // under either player's light. It is long and narrow with a thin light rim
+  // of one width all round, so that no edge of it reads as a front of its own.
   fillTile(img, tiles::HelmetTop, [&](float u, float v) {
     float d = std::hypot(u - 0.42f, v - 0.42f);
-    Color c = mix(mix(pal.light, rgb(255, 255, 255), 0.3f), pal.light, clamp01(d * 2.2f));
+    Color c = mix(mix(pal.light, rgb(255, 255, 255), 0.2f), pal.team, clamp01(d * 1.6f));
     float x = u - 0.5f, y = std::fabs(v - 0.5f);
-    // A wedge: its point at the front, its wide flat back behind the middle.
-    float edge = std::fmax(x + y * 1.9f - 0.44f, -0.3f - x);  // < 0 inside
-    if (edge < 0) c = edge < -0.06f ? rgb(22, 24, 36) : rgb(250, 250, 250);
+    const float tip = 0.47f, back = -0.36f, halfBase = 0.3f, slope = halfBase / (tip - back);
+    // Distance outside the wedge (negative inside), in tile widths.
+    float edge = std::fmax((y - slope * (tip - x)) / std::sqrt(1 + slope * slope), back - x);
+    if (edge < 0.04f) c = edge < 0 ? rgb(20, 22, 34) : mix(pal.light, rgb(255, 255, 255), 0.6f);
     return c;
   });
   fillTile(img, tiles::Neck, [&](float u, float v) { return cloth(suit, u, v, 8); });
