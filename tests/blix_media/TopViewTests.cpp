@@ -122,6 +122,43 @@ TEST(Character, FromTheCameraItIsAtLeastHalfACellAcross) {
     }
 }
 
+// Which way a standing character faces reads from above: its dark parts
+// (the visor and the wedge's point) sit ahead of the middle of its outline,
+// the light tank behind, for each of the four headings the rules give. (In
+// the running frames the dark legs swing both ways; there the lean and the
+// arms carry the facing.)
+TEST(Character, FacingReadsFromAbove) {
+  MediaReader media(mediatest::mediaDir());
+  struct Case {
+    float heading, dx, dy;  // screen direction of the front (y down)
+  };
+  for (const Case& c : {Case{45, 1, 0}, Case{225, -1, 0}, Case{-45, 0, -1}, Case{135, 0, 1}})
+    for (int frame : {0, 4}) {
+      PlayScene s;
+      s.level = 2;
+      s.players[0] = {{0, 0, 2}, c.heading, frame};
+      s.players[1] = {{-7, 0, -5}, 45, 0};
+      PlayFrame f = renderPlay(media, s);
+      double mx = 0, my = 0, dx = 0, dy = 0;
+      int n = 0, dark = 0;
+      for (int y = 0; y < f.image.height(); ++y)
+        for (int x = 0; x < f.image.width(); ++x)
+          if (f.at(x, y) == Shows::Player0) {
+            mx += x;
+            my += y;
+            ++n;
+            if (luma(f.image.at(x, y)) < 45) {
+              dx += x;
+              dy += y;
+              ++dark;
+            }
+          }
+      ASSERT_GT(dark, 10) << "heading " << c.heading;
+      double ahead = (dx / dark - mx / n) * c.dx + (dy / dark - my / n) * c.dy;
+      EXPECT_GT(ahead, 1.5) << "heading " << c.heading << ", frame " << frame;
+    }
+}
+
 // The run is readable from above: the outline the camera sees changes from
 // one running frame to the next and differs from standing.
 TEST(Character, RunningChangesTheOutlineSeenFromAbove) {
