@@ -72,13 +72,15 @@ const Image& MediaReader::picture(const std::string& rel) {
   return pictures_.emplace(rel, std::move(*r.image)).first->second;
 }
 
-std::vector<MediaReader::Part> MediaReader::xFile(const std::string& rel) {
+const std::vector<MediaReader::Part>& MediaReader::xFile(const std::string& rel) {
+  auto it = meshes_.find(rel);
+  if (it != meshes_.end()) return it->second;
   Assimp::Importer importer;
   const aiScene* scene = importer.ReadFile(under(media_, rel).string(), aiProcess_Triangulate | aiProcess_MakeLeftHanded | aiProcess_FlipWindingOrder);
   if (!scene || !scene->mRootNode) throw std::runtime_error("Assimp cannot read " + rel + ": " + importer.GetErrorString());
   std::vector<Part> parts;
   walk(*this, scene, scene->mRootNode, aiMatrix4x4(), parts);
-  return parts;
+  return meshes_.emplace(rel, std::move(parts)).first->second;
 }
 
 std::vector<Vertex> MediaReader::md2Frame(const std::string& rel, int frame, std::string& name) {
@@ -212,13 +214,13 @@ PlayFrame renderPlay(MediaReader& media, const PlayScene& scene, int width, int 
     r.draw(outer, p.texture, p.tint, p.emissive);
   }
   drawParts(r, media.xFile(std::string("FileX/") + level + ".x"), {}, Shows::Wall);
-  std::vector<MediaReader::Part> crate = media.xFile("models/00krabica.X");
+  const std::vector<MediaReader::Part>& crate = media.xFile("models/00krabica.X");
   for (Vec3 c : media.sceneObjects(std::string("Scena/") + level + ".scena")) {
     bool gone = false;
     for (Vec3 g : scene.cratesGone) gone = gone || (std::fabs(g.x - c.x) < 0.1f && std::fabs(g.z - c.z) < 0.1f);
     if (!gone) drawParts(r, crate, c, Shows::Crate);
   }
-  std::vector<MediaReader::Part> bomb = media.xFile("models/00bomba.X");
+  const std::vector<MediaReader::Part>& bomb = media.xFile("models/00bomba.X");
   for (Vec3 b : scene.bombs) drawParts(r, bomb, b, Shows::Bomb);
 
   // The characters with the rules' world transform: lifted by 0.475, turned

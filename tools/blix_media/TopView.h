@@ -35,8 +35,9 @@ class MediaReader {
 
   Bytes read(const std::string& rel) const;
   const Image& picture(const std::string& rel);
-  // Every mesh of an X file in the game's own (left-handed) coordinates.
-  std::vector<Part> xFile(const std::string& rel);
+  // Every mesh of an X file in the game's own (left-handed) coordinates
+  // (read once, then kept).
+  const std::vector<Part>& xFile(const std::string& rel);
   // One frame of an MD2 file as a triangle list in model units (y up).
   std::vector<Vertex> md2Frame(const std::string& rel, int frame, std::string& name);
   // Positions of the objects of a scene file.
@@ -46,6 +47,7 @@ class MediaReader {
  private:
   std::filesystem::path media_;
   std::map<std::string, Image> pictures_;
+  std::map<std::string, std::vector<Part>> meshes_;
 };
 
 // What a pixel of a play frame shows.
