@@ -8,6 +8,7 @@
 #include <set>
 #include <sys/wait.h>
 
+#include "ImageFiles.h"
 #include "MediaFiles.h"
 
 using namespace mediatest;
@@ -264,6 +265,34 @@ TEST(MediaTree, PreviewRendersTheWholeTree) {
   auto be32 = [&](size_t at) { return (b[at] << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3]; };
   EXPECT_GE(be32(16), 1000);
   EXPECT_GE(be32(20), 1500);
+}
+
+// Frames saved from the running game are laid beside the sheet; a damaged
+// one stops the preview with its name.
+TEST(MediaTree, PreviewShowsSavedGameFrames) {
+  TempDir d;
+  fs::create_directories(d.path() / "frames");
+  auto sheetHeight = [&](const fs::path& frames, int& status) {
+    fs::path png = d.path() / "sheet.png", log = d.path() / "stderr.txt";
+    fs::remove(png);
+    status = std::system((std::string(BLIX_MEDIA_PREVIEW_EXE) + " " + quoted(mediaDir()) + " " + quoted(png) + " " + quoted(frames) + " 2> " +
+                          quoted(log)).c_str());
+    auto b = readFile(png);
+    return b.size() > 24 ? (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23] : 0;
+  };
+  int status = 0;
+  int empty = sheetHeight(d.path() / "frames", status);
+  ASSERT_EQ(status, 0);
+  blixmedia::Bytes frame = blixmedia::encodeBmp24(blixmedia::Image(640, 480, blixmedia::rgb(90, 60, 30)));
+  std::ofstream(d.path() / "frames" / "arena1-play.bmp", std::ios::binary).write(reinterpret_cast<const char*>(frame.data()), static_cast<std::streamsize>(frame.size()));
+  EXPECT_GT(sheetHeight(d.path() / "frames", status), empty + 300);
+  EXPECT_EQ(status, 0);
+  fs::resize_file(d.path() / "frames" / "arena1-play.bmp", 100);
+  sheetHeight(d.path() / "frames", status);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  auto msg = readFile(d.path() / "stderr.txt");
+  EXPECT_NE(std::string(msg.begin(), msg.end()).find("arena1-play.bmp"), std::string::npos);
 }
 
 TEST(MediaTree, PreviewRefusesADamagedTreeWithAMessage) {

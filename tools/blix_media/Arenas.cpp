@@ -1,6 +1,7 @@
 // The three arenas: wall meshes (one frame with a translation-only matrix and
 // one mesh per wall block or straight wall run) and their crate scene files.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -268,6 +269,12 @@ Bytes sceneFile(const ArenaDef& a) {
 }
 
 }  // namespace
+
+bool arenaWall(int level, int x, int z) {
+  if (level < 1 || level > 3 || std::abs(x) > 8 || std::abs(z) > 6) return false;
+  if (std::abs(x) == 8 || std::abs(z) == 6) return true;
+  return kArenas[level - 1].rows[5 - z][x + 7] == '#';
+}
 
 void addArenas(MediaSet& media) {
   for (const ArenaDef& a : kArenas) {

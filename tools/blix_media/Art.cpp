@@ -56,7 +56,7 @@ void drawCrate(Image& img, float x, float y, float s) {
   shadowShape(img, outer, s * 0.04f, s * 0.06f, s * 0.08f, 0.5f);
   fillShape(img, outer, [&](float px, float py) {
     float grain = fbm((px - x) / s * 0.5f, (py - y) / s * 4.0f, 4, 3, 77);
-    Color wood = mix(rgb(150, 96, 48), rgb(196, 140, 78), grain);
+    Color wood = mix(rgb(158, 100, 48), rgb(198, 136, 74), grain);
     float plank = std::fmod((py - y) / s * 4.0f, 1.0f);
     if (plank < 0.05f) wood = scale(wood, 0.55f);
     return wood;
@@ -67,7 +67,7 @@ void drawCrate(Image& img, float x, float y, float s) {
   Shape brace = capsule(x + b, y + s - b, x + s - b, y + b, s * 0.065f);
   auto beam = [&](float px, float py) {
     float g = fbm((px - x) / s * 3.0f, (py - y) / s * 3.0f, 4, 3, 91);
-    return mix(rgb(120, 74, 36), rgb(170, 112, 58), g);
+    return mix(rgb(122, 76, 36), rgb(166, 108, 58), g);
   };
   fillShape(img, brace, beam);
   fillShape(img, frame, beam);

@@ -1,11 +1,15 @@
-// The players' character: a low-poly figure of boxes (head with a little
-// antenna, body, belt, arms with gloves, legs with boots) in MD2 version 8,
-// with an idle cycle ("stand01".."stand08") and a running cycle
-// ("run01".."run08"), plus its red and blue skins.
+// The players' character, made to be read from the arena camera straight
+// above: a big round helmet with a pointed crest and a dark visor at the front,
+// a bomb tank on the back, wide shoulders, arms that swing well clear of the
+// body and boots that show ahead and behind when running. Idle cycle
+// "stand01".."stand08", running cycle "run01".."run08", red and blue skins.
 //
 // Model units: the figure faces +x, y is up and the feet rest on y = -17.6,
 // which puts them on the floor when drawn at scale 0.027 with the origin
 // 0.475 above it. The MD2 file stores (x, z, y): its third axis is up.
+//
+// Every part is rigid and hangs on one bone; each limb reaches into the part
+// above its joint, so no pose opens a gap at a shoulder, hip or knee.
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -23,78 +27,64 @@ namespace {
 constexpr float kFootLevel = -17.6f;
 constexpr int kSkin = 256;
 constexpr float kDeg = 0.017453292f;
-constexpr float kGirth = 1.4f;
+constexpr float kPi = 3.14159265f;
 
 struct Tile {
   int x, y, w, h;
 };
 
-Tile big(int i) { return {(i % 4) * 64, (i / 4) * 64, 64, 64}; }
-Tile small(int i) { return {(i % 8) * 32, 128 + (i / 8) * 32, 32, 32}; }
+// The skin atlas. Strips wrap around round parts (u = around, starting at the
+// back, so the front is in the middle of the strip; v = top to bottom).
+namespace tiles {
+constexpr Tile HelmetSide{0, 0, 128, 64}, HelmetTop{128, 0, 64, 64}, Neck{192, 0, 32, 32}, TorsoCap{224, 0, 32, 32};
+constexpr Tile TorsoSide{0, 64, 128, 64}, PelvisSide{128, 64, 64, 32}, PelvisCap{192, 32, 32, 32};
+constexpr Tile TankSide{128, 96, 64, 32}, TankTop{192, 64, 32, 32}, TankCap{224, 32, 32, 32};
+constexpr Tile StrapSide{224, 64, 32, 32};
+constexpr Tile ArmSide{0, 128, 64, 32}, PadSide{64, 128, 64, 32}, PadCap{128, 128, 32, 32}, Glove{160, 128, 32, 32};
+constexpr Tile ThighSide{0, 160, 64, 32}, ShinSide{64, 160, 64, 32}, LimbCap{128, 160, 32, 32};
+constexpr Tile BootTop{160, 160, 32, 32}, BootSide{192, 160, 32, 32}, Sole{224, 160, 32, 32}, BootToe{224, 128, 32, 32};
+constexpr Tile Fuse{192, 96, 32, 32}, Spark{224, 96, 32, 32};
+}  // namespace tiles
 
-enum TileId {
-  HeadFront, HeadBack, HeadLeft, HeadRight, HeadTop, HeadBottom, TorsoFront, TorsoBack,  // 64 x 64
-  TorsoSide = 100, TorsoTop, TorsoBottom, PelvisFront, PelvisBack, PelvisSide, PelvisCap,
-  ArmSide, ArmTop, ArmBottom, Hand, ThighSide, ThighCap, ShinFront, ShinSide, ShinCap,
-  FootTop, FootFront, FootSide, Sole, Antenna, AntennaBall
-};
-
-Tile tile(int id) { return id < 100 ? big(id) : small(id - 100); }
-
-// Faces of a box in the order front (+x), back (-x), left (+z), right (-z), top, bottom.
-struct Part {
-  Vec3 lo, hi;
-  float topScaleZ = 1;  // the top face's width relative to the bottom (tapering)
-  std::array<int, 6> tiles;
-};
+enum Bone { Pelvis, Torso, Head, ArmL, ArmR, ThighL, ThighR, ShinL, ShinR, FootL, FootR };
 
 struct Pose {
-  float bob = 0, lean = 0, head = 0, armL = 0, armR = 0, thighL = 0, thighR = 0, kneeL = 0, kneeR = 0;
+  float bob = 0, lean = 0, head = 0, armL = 0, armR = 0, thighL = 0, thighR = 0, kneeL = 0, kneeR = 0, spread = 12;
 };
 
 Vec3 rotZ(Vec3 p, float deg) {
   float a = deg * kDeg, c = std::cos(a), s = std::sin(a);
   return {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
 }
-
-// The figure's parts with their place in the skeleton.
-enum Bone { Pelvis, Torso, Head, AntennaStem, AntennaTip, ArmL, ArmR, HandL, HandR, ThighL, ThighR, ShinL, ShinR, FootL, FootR, BoneCount };
-
-Part partOf(int bone) {
-  switch (bone) {
-    case Pelvis: return {{-2.6f, -1.5f, -4.2f}, {2.6f, 1.5f, 4.2f}, 1, {PelvisFront, PelvisBack, PelvisSide, PelvisSide, PelvisCap, PelvisCap}};
-    case Torso: return {{-3.0f, 0.0f, -4.2f}, {3.0f, 9.0f, 4.2f}, 1.25f, {TorsoFront, TorsoBack, TorsoSide, TorsoSide, TorsoTop, TorsoBottom}};
-    case Head: return {{-4.6f, 0.0f, -5.0f}, {5.4f, 10.0f, 5.0f}, 1, {HeadFront, HeadBack, HeadLeft, HeadRight, HeadTop, HeadBottom}};
-    case AntennaStem: return {{-0.6f, 0.0f, -0.6f}, {0.6f, 3.0f, 0.6f}, 1, {Antenna, Antenna, Antenna, Antenna, Antenna, Antenna}};
-    case AntennaTip: return {{-1.3f, 0.0f, -1.3f}, {1.3f, 2.6f, 1.3f}, 1, {AntennaBall, AntennaBall, AntennaBall, AntennaBall, AntennaBall, AntennaBall}};
-    case ArmL: case ArmR: return {{-1.5f, -8.5f, -1.5f}, {1.5f, 0.5f, 1.5f}, 1, {ArmSide, ArmSide, ArmSide, ArmSide, ArmTop, ArmBottom}};
-    case HandL: case HandR: return {{-1.6f, -2.6f, -1.6f}, {1.6f, 0.0f, 1.6f}, 1, {Hand, Hand, Hand, Hand, Hand, Hand}};
-    case ThighL: case ThighR: return {{-1.9f, -6.0f, -1.9f}, {1.9f, 0.5f, 1.9f}, 1, {ThighSide, ThighSide, ThighSide, ThighSide, ThighCap, ThighCap}};
-    case ShinL: case ShinR: return {{-1.7f, -4.0f, -1.7f}, {1.7f, 0.0f, 1.7f}, 1, {ShinFront, ShinSide, ShinSide, ShinSide, ShinCap, ShinCap}};
-    default: return {{-1.9f, -2.1f, -2.0f}, {4.3f, 0.0f, 2.0f}, 1, {FootFront, FootSide, FootSide, FootSide, FootTop, Sole}};
-  }
+Vec3 rotX(Vec3 p, float deg) {
+  float a = deg * kDeg, c = std::cos(a), s = std::sin(a);
+  return {p.x, p.y * c - p.z * s, p.y * s + p.z * c};
 }
 
-// Places a point of a bone's local box into the model for a pose.
+// Skeleton (rest pose, pelvis centre at the origin): waist at y 0, neck at
+// y 9.5 on the torso, shoulders at (0, 7.6, +-7.6), hips at (0, -1, +-3.2),
+// knees 6.2 below the hips, ankles 6 below the knees.
+constexpr float kNeck = 9.5f, kShoulderY = 7.6f, kShoulderZ = 7.6f, kHipY = -1.0f, kHipZ = 3.2f, kThigh = 6.2f, kShin = 6.0f;
+
 Vec3 place(int bone, Vec3 p, const Pose& q) {
-  const Vec3 hipTop{0, -3.5f, 0};
-  auto upper = [&](Vec3 v) { return rotZ(v - hipTop, q.lean) + hipTop + Vec3{0, q.bob, 0}; };
+  Vec3 lift{0, q.bob, 0};
+  auto upper = [&](Vec3 v) { return rotZ(v, q.lean) + lift; };
+  auto arm = [&](Vec3 v, float side, float swing) {
+    v = rotZ(v, swing);
+    v = rotX(v, -side * q.spread);  // the arm hangs away from the body
+    return upper(v + Vec3{0, kShoulderY, side * kShoulderZ});
+  };
   auto leg = [&](Vec3 v, float side, float thigh, float knee, int depth) {
-    // depth 0 thigh, 1 shin, 2 foot; joints: hip, knee 6 below it, ankle 4 below the knee.
-    if (depth >= 2) v = v + Vec3{0, -4.0f, 0};
-    if (depth >= 1) v = rotZ(v, knee) + Vec3{0, -6.0f, 0};
-    return rotZ(v, thigh) + Vec3{0, -5.0f, 2.3f * side} + Vec3{0, q.bob, 0};
+    if (depth >= 2) v = rotZ(v, -(thigh + knee) * 0.6f) + Vec3{0, -kShin, 0};  // the foot stays nearly level
+    if (depth >= 1) v = rotZ(v, knee) + Vec3{0, -kThigh, 0};
+    return rotZ(v, thigh) + Vec3{0, kHipY, side * kHipZ} + lift;
   };
   switch (bone) {
-    case Pelvis: return p + Vec3{0, -5.0f, 0} + Vec3{0, q.bob, 0};
-    case Torso: return upper(p + Vec3{0, -3.5f, 0});
-    case Head: return upper(rotZ(p, q.head) + Vec3{0, 5.8f, 0});
-    case AntennaStem: return upper(rotZ(p + Vec3{-1.0f, 10.0f, 0}, q.head) + Vec3{0, 5.8f, 0});
-    case AntennaTip: return upper(rotZ(p + Vec3{-1.0f, 13.0f, 0}, q.head) + Vec3{0, 5.8f, 0});
-    case ArmL: return upper(rotZ(p, q.armL) + Vec3{0, 4.6f, 5.9f});
-    case ArmR: return upper(rotZ(p, q.armR) + Vec3{0, 4.6f, -5.9f});
-    case HandL: return upper(rotZ(p + Vec3{0, -8.5f, 0}, q.armL) + Vec3{0, 4.6f, 5.9f});
-    case HandR: return upper(rotZ(p + Vec3{0, -8.5f, 0}, q.armR) + Vec3{0, 4.6f, -5.9f});
+    case Pelvis: return p + lift;
+    case Torso: return upper(p);
+    case Head: return upper(rotZ(p, q.head) + Vec3{0, kNeck, 0});
+    case ArmL: return arm(p, 1, q.armL);
+    case ArmR: return arm(p, -1, q.armR);
     case ThighL: return leg(p, 1, q.thighL, q.kneeL, 0);
     case ThighR: return leg(p, -1, q.thighR, q.kneeR, 0);
     case ShinL: return leg(p, 1, q.thighL, q.kneeL, 1);
@@ -104,57 +94,170 @@ Vec3 place(int bone, Vec3 p, const Pose& q) {
   }
 }
 
-Vec3 corner(const Part& part, int i) {
-  float zScale = (i & 2) ? part.topScaleZ : 1.0f;
-  float cz = (part.lo.z + part.hi.z) / 2, hz = (part.hi.z - part.lo.z) / 2 * zScale;
-  return {(i & 1) ? part.hi.x : part.lo.x, (i & 2) ? part.hi.y : part.lo.y, (i & 4) ? cz + hz : cz - hz};
-}
-
-// Corner indices (bit 0: +x, bit 1: +y, bit 2: +z) of each face, top-left of the picture first.
-constexpr int kFaces[6][4] = {
-    {3, 7, 5, 1},  // front +x: top -z, top +z, bottom +z, bottom -z
-    {6, 2, 0, 4},  // back -x
-    {7, 6, 4, 5},  // left +z
-    {2, 3, 1, 0},  // right -z
-    {6, 7, 3, 2},  // top: -x +z, +x +z, +x -z, -x -z
-    {0, 1, 5, 4},  // bottom
-};
-
 struct Model {
+  std::vector<Vec3> rest;  // bone-local positions
+  std::vector<int> bone;
   std::vector<std::array<int16_t, 2>> st;
   std::vector<std::array<uint16_t, 6>> tris;  // 3 vertex indices, 3 texture coordinate indices
   std::vector<std::string> frameNames;
-  std::vector<std::vector<Vec3>> frames;      // model coordinates, 8 per bone
+  std::vector<std::vector<Vec3>> frames;
+
+  uint16_t vertex(int b, Vec3 p) {
+    rest.push_back(p);
+    bone.push_back(b);
+    return static_cast<uint16_t>(rest.size() - 1);
+  }
+  uint16_t texel(Tile t, float u, float v) {
+    // Half a texel inside the tile, so filtering never reaches the neighbour.
+    float x = t.x + 1 + u * (t.w - 2), y = t.y + 1 + v * (t.h - 2);
+    st.push_back({static_cast<int16_t>(std::lround(x)), static_cast<int16_t>(std::lround(y))});
+    return static_cast<uint16_t>(st.size() - 1);
+  }
+  // A triangle wound so that (b - a) x (c - a) points along `out`.
+  void triangle(std::array<uint16_t, 3> v, std::array<uint16_t, 3> t, Vec3 out) {
+    Vec3 n = cross(rest[v[1]] - rest[v[0]], rest[v[2]] - rest[v[0]]);
+    if (dot(n, out) < 0) {
+      std::swap(v[1], v[2]);
+      std::swap(t[1], t[2]);
+    }
+    tris.push_back({v[0], v[1], v[2], t[0], t[1], t[2]});
+  }
 };
+
+// One ring of a body of revolution: height, centre offset along x, radii.
+struct Ring {
+  float y, rx, rz, cx = 0;
+};
+
+// A closed body of revolution around the vertical axis, rings from top to
+// bottom; the side strip wraps around (back at u = 0 and 1, front at 0.5),
+// the caps take their tiles as seen from above (+x to the right).
+void lathe(Model& m, int b, Vec3 at, const std::vector<Ring>& rings, int segments, Tile side, Tile top, Tile bottom) {
+  std::vector<std::vector<uint16_t>> ids(rings.size());
+  std::vector<std::vector<Vec3>> pts(rings.size());
+  auto angle = [&](int j) { return -kPi + 2 * kPi * j / segments; };
+  for (size_t i = 0; i < rings.size(); ++i)
+    for (int j = 0; j < segments; ++j) {
+      const Ring& r = rings[i];
+      Vec3 p = at + Vec3{r.cx + r.rx * std::cos(angle(j)), r.y, r.rz * std::sin(angle(j))};
+      pts[i].push_back(p);
+      ids[i].push_back(m.vertex(b, p));
+    }
+  for (size_t i = 0; i + 1 < rings.size(); ++i)
+    for (int j = 0; j < segments; ++j) {
+      int k = (j + 1) % segments;
+      float u0 = static_cast<float>(j) / segments, u1 = static_cast<float>(j + 1) / segments;
+      float v0 = static_cast<float>(i) / (rings.size() - 1), v1 = static_cast<float>(i + 1) / (rings.size() - 1);
+      Vec3 mid = (pts[i][j] + pts[i][k] + pts[i + 1][j] + pts[i + 1][k]) * 0.25f;
+      Vec3 axis = at + Vec3{(rings[i].cx + rings[i + 1].cx) / 2, mid.y - at.y, 0};
+      Vec3 out = mid - axis;
+      out.y = 0;
+      uint16_t ta = m.texel(side, u0, v0), tb = m.texel(side, u1, v0), tc = m.texel(side, u1, v1), td = m.texel(side, u0, v1);
+      m.triangle({ids[i][j], ids[i][k], ids[i + 1][k]}, {ta, tb, tc}, out);
+      m.triangle({ids[i][j], ids[i + 1][k], ids[i + 1][j]}, {ta, tc, td}, out);
+    }
+  auto cap = [&](size_t i, Tile t, float dir) {
+    const Ring& r = rings[i];
+    Vec3 c = at + Vec3{r.cx, r.y, 0};
+    uint16_t centre = m.vertex(b, c), tcentre = m.texel(t, 0.5f, 0.5f);
+    float rmax = std::fmax(r.rx, r.rz);
+    for (int j = 0; j < segments; ++j) {
+      int k = (j + 1) % segments;
+      auto tex = [&](Vec3 p) { return m.texel(t, 0.5f + (p.x - c.x) / (2 * rmax), 0.5f - (p.z - c.z) / (2 * rmax)); };
+      m.triangle({centre, ids[i][j], ids[i][k]}, {tcentre, tex(pts[i][j]), tex(pts[i][k])}, {0, dir, 0});
+    }
+  };
+  cap(0, top, 1);
+  cap(rings.size() - 1, bottom, -1);
+}
+
+// A rounded limb: a short body of revolution from `top` down to `bottom`
+// (bone-local y), slightly thicker at the top.
+void limb(Model& m, int b, float top, float bottom, float r0, float r1, Tile side, Tile cap) {
+  lathe(m, b, {0, 0, 0},
+        {{top, r0 * 0.75f, r0 * 0.75f}, {top - r0 * 0.3f, r0, r0}, {bottom + r1 * 0.3f, r1, r1}, {bottom, r1 * 0.75f, r1 * 0.75f}}, 7, side,
+        cap, cap);
+}
+
+// A ball made of rings (the gloves, shoulder pads and the tank's dome).
+void ball(Model& m, int b, Vec3 c, float rx, float ry, float rz, Tile side, Tile cap, int segments = 8) {
+  std::vector<Ring> rings;
+  for (float t : {0.45f, 0.2f, -0.15f, -0.5f, -0.8f}) {
+    float a = std::sqrt(std::fmax(0.0f, 1 - t * t));
+    rings.push_back({ry * t, rx * a, rz * a});
+  }
+  lathe(m, b, c, rings, segments, side, cap, cap);
+}
+
+// A boot: a box with a rounded toe, sole on the bone-local y = -3.
+void boot(Model& m, int b) {
+  const float back = -2.4f, front = 5.6f, toe = 3.0f, half = 2.3f, y0 = -3.0f, y1 = 0.6f, yToe = -1.0f;
+  // Outline in the x-z plane (back to the toe and round), low and high.
+  std::vector<std::pair<float, float>> outline = {{back, -half}, {toe, -half}, {front, -half * 0.55f}, {front, half * 0.55f}, {toe, half}, {back, half}};
+  std::vector<uint16_t> lo, hi;
+  for (auto [x, z] : outline) {
+    lo.push_back(m.vertex(b, {x, y0, z}));
+    hi.push_back(m.vertex(b, {x, x > toe - 0.01f ? yToe : y1, z * (x > toe - 0.01f ? 0.9f : 1.0f)}));
+  }
+  const int n = static_cast<int>(outline.size());
+  Vec3 centre{(back + front) / 2, (y0 + y1) / 2, 0};
+  for (int j = 0; j < n; ++j) {
+    int k = (j + 1) % n;
+    bool atToe = outline[j].first > toe - 0.01f && outline[k].first > toe - 0.01f;
+    Tile t = atToe ? tiles::BootToe : tiles::BootSide;
+    uint16_t ta = m.texel(t, 0, 0), tb = m.texel(t, 1, 0), tc = m.texel(t, 1, 1), td = m.texel(t, 0, 1);
+    Vec3 mid = (m.rest[lo[j]] + m.rest[lo[k]]) * 0.5f;
+    Vec3 out = mid - Vec3{centre.x, mid.y, 0};
+    out.y = 0;
+    m.triangle({hi[j], hi[k], lo[k]}, {ta, tb, tc}, out);
+    m.triangle({hi[j], lo[k], lo[j]}, {ta, tc, td}, out);
+  }
+  // Top and sole as fans from the first corner.
+  auto fan = [&](const std::vector<uint16_t>& ring, Tile t, float dir) {
+    for (int j = 1; j + 1 < n; ++j) {
+      auto tex = [&](uint16_t v) { return m.texel(t, (m.rest[v].x - back) / (front - back), 0.5f - m.rest[v].z / (2 * half)); };
+      m.triangle({ring[0], ring[j], ring[j + 1]}, {tex(ring[0]), tex(ring[j]), tex(ring[j + 1])}, {0, dir, 0});
+    }
+  };
+  fan(hi, tiles::BootTop, 1);
+  fan(lo, tiles::Sole, -1);
+}
 
 Model buildModel() {
   Model m;
-  for (int b = 0; b < BoneCount; ++b) {
-    Part part = partOf(b);
-    for (int f = 0; f < 6; ++f) {
-      Tile t = tile(part.tiles[f]);
-      auto base = static_cast<uint16_t>(m.st.size());
-      int16_t x0 = static_cast<int16_t>(t.x + 1), y0 = static_cast<int16_t>(t.y + 1);
-      int16_t x1 = static_cast<int16_t>(t.x + t.w - 1), y1 = static_cast<int16_t>(t.y + t.h - 1);
-      m.st.push_back({x0, y0});
-      m.st.push_back({x1, y0});
-      m.st.push_back({x1, y1});
-      m.st.push_back({x0, y1});
-      auto v = [&](int k) { return static_cast<uint16_t>(b * 8 + kFaces[f][k]); };
-      m.tris.push_back({v(0), v(1), v(2), base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2)});
-      m.tris.push_back({v(0), v(2), v(3), base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
-    }
+  // Helmet: a dome a little ahead of the neck, the crest on its flat top.
+  lathe(m, Head, {1.2f, 0, 0},
+        {{14.3f, 4.8f, 4.9f}, {13.4f, 6.4f, 6.5f}, {11.8f, 7.3f, 7.4f}, {9.6f, 7.7f, 7.8f}, {6.4f, 7.3f, 7.4f}, {3.6f, 6.4f, 6.5f},
+         {2.4f, 5.0f, 5.0f}, {0.6f, 3.0f, 3.0f, -0.8f}},
+        14, tiles::HelmetSide, tiles::HelmetTop, tiles::Neck);
+  // Body: chest wider than the waist, shoulders rounded off.
+  lathe(m, Torso, {0, 0, 0},
+        {{kNeck + 0.2f, 3.2f, 4.6f}, {8.4f, 4.3f, 6.6f}, {4.5f, 4.4f, 6.2f}, {0.6f, 3.7f, 5.0f}, {-1.2f, 3.4f, 4.6f}}, 10, tiles::TorsoSide,
+        tiles::TorsoCap, tiles::TorsoCap);
+  lathe(m, Torso, {0, 0, 0}, {{kNeck + 2.0f, 2.6f, 2.6f}, {kNeck - 0.6f, 2.9f, 2.9f}}, 8, tiles::Neck, tiles::Neck, tiles::Neck);
+  lathe(m, Pelvis, {0, 0, 0}, {{0.8f, 3.6f, 5.0f}, {-0.6f, 3.9f, 5.4f}, {-2.6f, 3.2f, 4.6f}}, 10, tiles::PelvisSide, tiles::PelvisCap,
+        tiles::PelvisCap);
+  // The bomb tank on the back, strapped on, with a short fuse on top.
+  lathe(m, Torso, {-7.2f, 0, 0}, {{8.6f, 2.0f, 2.6f}, {7.6f, 3.6f, 4.4f}, {3.0f, 3.8f, 4.6f}, {1.2f, 3.0f, 3.8f}}, 10, tiles::TankSide,
+        tiles::TankTop, tiles::TankCap);
+  lathe(m, Torso, {-3.8f, 0, 0}, {{7.8f, 0.9f, 4.9f}, {1.6f, 0.9f, 4.9f}}, 6, tiles::StrapSide, tiles::StrapSide, tiles::StrapSide);
+  lathe(m, Torso, {-7.6f, 0, 0}, {{10.6f, 0.7f, 0.7f}, {8.4f, 0.7f, 0.7f}}, 5, tiles::Fuse, tiles::Spark, tiles::Fuse);
+  // Shoulder pads over the joints.
+  for (float side : {1.0f, -1.0f})
+    ball(m, Torso, {0, kShoulderY + 0.2f, side * (kShoulderZ - 0.6f)}, 3.0f, 2.6f, 3.0f, tiles::PadSide, tiles::PadCap);
+  // Arms from inside the pads down to the gloves.
+  for (int b : {ArmL, ArmR}) {
+    limb(m, b, 1.6f, -7.2f, 2.1f, 1.8f, tiles::ArmSide, tiles::LimbCap);
+    ball(m, b, {0.3f, -8.2f, 0}, 2.5f, 2.3f, 2.4f, tiles::Glove, tiles::Glove);
   }
+  // Legs: thighs from inside the pelvis, shins from inside the knees, boots.
+  for (int b : {ThighL, ThighR}) limb(m, b, 2.2f, -kThigh - 0.6f, 2.5f, 2.1f, tiles::ThighSide, tiles::LimbCap);
+  for (int b : {ShinL, ShinR}) limb(m, b, 1.4f, -kShin + 0.2f, 2.1f, 1.9f, tiles::ShinSide, tiles::LimbCap);
+  for (int b : {FootL, FootR}) boot(m, b);
+
   auto addFrame = [&](const std::string& name, const Pose& pose) {
     std::vector<Vec3> verts;
-    for (int b = 0; b < BoneCount; ++b) {
-      Part part = partOf(b);
-      for (int i = 0; i < 8; ++i) {
-        // Chunky proportions read better from the camera high above.
-        Vec3 p = place(b, corner(part, i), pose);
-        verts.push_back({p.x * kGirth, p.y, p.z * kGirth});
-      }
-    }
+    for (size_t i = 0; i < m.rest.size(); ++i) verts.push_back(place(m.bone[i], m.rest[i], pose));
     // Keep the lowest point on the floor in every frame.
     float low = 1e9f;
     for (const Vec3& p : verts) low = std::fmin(low, p.y);
@@ -162,14 +265,15 @@ Model buildModel() {
     m.frameNames.push_back(name);
     m.frames.push_back(std::move(verts));
   };
-  const float twoPi = 6.2831853f;
+  const float twoPi = 2 * kPi;
   for (int k = 0; k < 8; ++k) {
     float t = twoPi * k / 8;
     Pose p;
-    p.bob = 0.35f * std::sin(t);
+    p.bob = 0.4f * std::sin(t);
     p.head = 3.0f * std::sin(t + 0.8f);
-    p.armL = 4.0f * std::sin(t);
-    p.armR = -4.0f * std::sin(t);
+    p.armL = 7.0f * std::sin(t);
+    p.armR = -7.0f * std::sin(t);
+    p.spread = 12 + 3 * std::sin(t);
     p.lean = 1.0f * std::sin(t);
     char name[16];
     std::snprintf(name, sizeof name, "stand%02d", k + 1);
@@ -178,14 +282,17 @@ Model buildModel() {
   for (int k = 0; k < 8; ++k) {
     float t = twoPi * k / 8;
     Pose p;
-    p.lean = -10.0f;
-    p.head = 6.0f;
-    p.thighL = 38.0f * std::sin(t);
-    p.thighR = -38.0f * std::sin(t);
-    p.kneeL = -15.0f - 40.0f * std::fmax(0.0f, std::cos(t));
-    p.kneeR = -15.0f - 40.0f * std::fmax(0.0f, -std::cos(t));
-    p.armL = -40.0f * std::sin(t);
-    p.armR = 40.0f * std::sin(t);
+    p.lean = -12.0f;
+    p.head = 8.0f;
+    p.thighL = 44.0f * std::sin(t);
+    p.thighR = -44.0f * std::sin(t);
+    p.kneeL = -12.0f - 55.0f * std::fmax(0.0f, -std::cos(t));
+    p.kneeR = -12.0f - 55.0f * std::fmax(0.0f, std::cos(t));
+    // Arms swing wide against the legs: from above the gloves pass well ahead
+    // of and behind the body.
+    p.armL = -62.0f * std::sin(t);
+    p.armR = 62.0f * std::sin(t);
+    p.spread = 16;
     char name[16];
     std::snprintf(name, sizeof name, "run%02d", k + 1);
     addFrame(name, p);
@@ -265,8 +372,11 @@ Bytes writeMd2(const Model& m, const std::string& skinName) {
 
 // Skin painting -----------------------------------------------------------
 
+// Team colours: the main colour, a light and a dark shade, and the accent of
+// the crest and the tank (yellow for red, white for blue), so the players
+// differ in more than hue.
 struct Palette {
-  Color team, light, dark;
+  Color team, light, dark, accent;
 };
 
 void fillTile(Image& img, Tile t, const std::function<Color(float u, float v)>& f) {
@@ -276,137 +386,106 @@ void fillTile(Image& img, Tile t, const std::function<Color(float u, float v)>& 
 
 Color cloth(Color c, float u, float v, uint32_t seed) {
   float n = fbm(u, v, 4, 3, seed);
-  float edge = std::fmin(std::fmin(u, 1 - u), std::fmin(v, 1 - v));
-  Color out = scale(c, 0.88f + 0.2f * n);
-  if (edge < 0.06f) out = scale(out, 0.75f);
-  return out;
+  return scale(c, 0.9f + 0.16f * n);
 }
+
+// Distance from the point (u, v) of a strip to the front (u = 0.5), in turns.
+float fromFront(float u) { return std::fabs(u - 0.5f); }
 
 Image skin(const Palette& pal) {
   Image img(kSkin, kSkin, rgb(40, 40, 40));
-  const Color skinTone = rgb(246, 204, 166), suit = rgb(58, 62, 74), boot = rgb(52, 36, 26), glove = rgb(240, 240, 236);
-  auto helmet = [&](float u, float v) {
-    Color c = mix(pal.light, pal.team, clamp01(v * 1.4f));
-    return cloth(c, u, v, 7);
-  };
-  // Head front: helmet rim above, the face below with big eyes.
-  {
-    Tile t = tile(HeadFront);
-    fillTile(img, t, helmet);
-    Image face(64, 64, {0, 0, 0, 0});
-    Shape f = roundedBox(7, 20, 57, 62, 10);
-    fillShape(face, f, [&](float x, float y) { return mix(skinTone, scale(skinTone, 0.85f), (y - 20) / 42.0f + std::fabs(x - 32) / 80.0f); });
-    for (float s : {-1.0f, 1.0f}) {
-      float ex = 32 + s * 12;
-      fillShape(face, roundedBox(ex - 6, 27, ex + 6, 43, 5), rgb(255, 255, 255));
-      fillShape(face, circle(ex + s * 1.0f, 36, 4.2f), rgb(30, 30, 45));
-      fillShape(face, circle(ex + s * 1.0f - 1.5f, 34, 1.4f), rgb(255, 255, 255));
-      fillShape(face, capsule(ex - 6, 24 - s * 0.5f, ex + 6, 24 + s * 0.5f, 1.6f), scale(pal.dark, 0.6f));
+  const Color suit = rgb(46, 48, 58), boot = rgb(34, 30, 28), glove = rgb(245, 245, 240), visor = rgb(20, 28, 44);
+  // Helmet strip: team colour with a dark visor wrapping round the front,
+  // from the crown down to the rim, with a glint; a pale rim at the bottom.
+  fillTile(img, tiles::HelmetSide, [&](float u, float v) {
+    Color c = cloth(mix(pal.light, pal.team, clamp01(v * 1.6f)), u, v, 7);
+    float f = fromFront(u);
+    if (f < 0.2f && v > 0.12f && v < 0.72f) {
+      c = mix(visor, rgb(60, 90, 130), clamp01((0.45f - v) * 1.5f));
+      if (f > 0.17f || v < 0.16f || v > 0.68f) c = scale(pal.dark, 0.8f);  // frame of the visor
+      if (std::fabs(u - 0.44f) < 0.02f && v > 0.22f && v < 0.45f) c = rgb(200, 230, 255);
     }
-    fillShape(face, capsule(26, 52, 38, 52, 2.0f), rgb(170, 70, 60));
-    fillShape(face, circle(32, 47, 2.2f), scale(skinTone, 0.8f));
-    fillShape(face, roundedBox(2, 14, 62, 21, 3), scale(pal.dark, 0.9f));  // helmet brim
-    img.draw(face, t.x, t.y);
-  }
-  fillTile(img, tile(HeadBack), [&](float u, float v) {
-    Color c = helmet(u, v);
-    if (std::fabs(u - 0.5f) < 0.08f) c = rgb(245, 245, 245);
-    if (v > 0.8f) c = scale(c, 0.7f);
+    if (v > 0.86f) c = scale(pal.dark, 0.9f);
     return c;
   });
-  for (int id : {HeadLeft, HeadRight})
-    fillTile(img, tile(id), [&](float u, float v) {
-      Color c = helmet(u, v);
-      float d = std::hypot(u - 0.5f, v - 0.55f);
-      if (d < 0.2f) c = d < 0.12f ? pal.light : scale(pal.dark, 0.8f);
-      if (v > 0.82f) c = scale(c, 0.75f);
-      return c;
-    });
-  // Head top, what the arena camera sees most: a polished helmet with a white
-  // crest running front (right of the tile) to back.
-  fillTile(img, tile(HeadTop), [&](float u, float v) {
-    float d = std::hypot(u - 0.45f, v - 0.4f);
-    Color c = mix(mix(pal.light, rgb(255, 255, 255), 0.3f), pal.team, clamp01(d * 1.8f));
-    if (std::fabs(v - 0.5f) < 0.07f) c = rgb(250, 250, 250);
-    if (u > 0.78f && std::fabs(v - 0.5f) >= 0.07f) c = scale(pal.dark, 0.9f);  // brim at the front
-    float edge = std::fmin(std::fmin(u, 1 - u), std::fmin(v, 1 - v));
-    if (edge < 0.05f) c = scale(c, 0.7f);
+  // Helmet crown as the camera sees it: a dark wedge pointing forward (to the
+  // right of the tile) on the polished dome; dark on light keeps it clear
+  // under either player's light. It is long and narrow with a thin light rim
+  // of one width all round, so that no edge of it reads as a front of its own.
+  fillTile(img, tiles::HelmetTop, [&](float u, float v) {
+    float d = std::hypot(u - 0.42f, v - 0.42f);
+    Color c = mix(mix(pal.light, rgb(255, 255, 255), 0.2f), pal.team, clamp01(d * 1.6f));
+    float x = u - 0.5f, y = std::fabs(v - 0.5f);
+    const float tip = 0.47f, back = -0.36f, halfBase = 0.3f, slope = halfBase / (tip - back);
+    // Distance outside the wedge (negative inside), in tile widths.
+    float edge = std::fmax((y - slope * (tip - x)) / std::sqrt(1 + slope * slope), back - x);
+    if (edge < 0.04f) c = edge < 0 ? rgb(20, 22, 34) : mix(pal.light, rgb(255, 255, 255), 0.6f);
     return c;
   });
-  fillTile(img, tile(HeadBottom), [&](float, float) { return scale(skinTone, 0.7f); });
-  fillTile(img, tile(TorsoFront), [&](float u, float v) {
+  fillTile(img, tiles::Neck, [&](float u, float v) { return cloth(suit, u, v, 8); });
+  // Body: team colour, a white badge with a bomb on the chest, a belt of the
+  // accent colour at the bottom.
+  fillTile(img, tiles::TorsoSide, [&](float u, float v) {
     Color c = cloth(pal.team, u, v, 11);
-    if (std::fabs(u - 0.5f) < 0.025f) c = scale(pal.dark, 0.7f);  // zip
-    float d = std::hypot(u - 0.5f, v - 0.35f);
-    if (d < 0.17f) c = d < 0.13f ? rgb(250, 250, 250) : scale(pal.dark, 0.8f);
-    if (d < 0.07f) c = rgb(30, 30, 40);  // a small bomb on the badge
-    if (v > 0.9f) c = scale(c, 0.7f);
+    float d = std::hypot((u - 0.5f) * 2.2f, v - 0.42f);
+    if (d < 0.2f) c = d < 0.16f ? rgb(250, 250, 250) : scale(pal.dark, 0.8f);
+    if (d < 0.08f) c = rgb(30, 30, 40);
+    if (v < 0.12f) c = scale(pal.dark, 0.9f);
+    if (v > 0.8f) c = cloth(suit, u, v, 12);
     return c;
   });
-  fillTile(img, tile(TorsoBack), [&](float u, float v) {
-    Color c = cloth(pal.team, u, v, 12);
-    if (std::fabs(v - 0.3f) < 0.06f) c = rgb(245, 245, 245);
-    if (std::fabs(u - 0.5f) < 0.06f && v > 0.3f) c = scale(pal.dark, 0.9f);
+  fillTile(img, tiles::TorsoCap, [&](float u, float v) { return cloth(pal.dark, u, v, 14); });
+  fillTile(img, tiles::PelvisSide, [&](float u, float v) {
+    Color c = cloth(suit, u, v, 16);
+    if (v < 0.4f) c = cloth(rgb(30, 28, 26), u, v, 3);
+    if (v < 0.4f && fromFront(u) < 0.05f) c = rgb(230, 190, 80);  // buckle
     return c;
   });
-  fillTile(img, tile(TorsoSide), [&](float u, float v) {
-    Color c = cloth(pal.team, u, v, 13);
-    if (std::fabs(u - 0.5f) < 0.1f) c = rgb(240, 240, 240);
+  fillTile(img, tiles::PelvisCap, [&](float u, float v) { return cloth(suit, u, v, 17); });
+  // The tank: a round bomb in the accent colour with a team band.
+  fillTile(img, tiles::TankSide, [&](float u, float v) {
+    Color c = cloth(pal.accent, u, v, 18);
+    if (std::fabs(v - 0.55f) < 0.1f) c = pal.team;
+    if (v > 0.9f || v < 0.06f) c = scale(c, 0.7f);
     return c;
   });
-  fillTile(img, tile(TorsoTop), [&](float u, float v) {
-    Color c = cloth(pal.light, u, v, 14);
-    if (std::hypot(u - 0.5f, v - 0.5f) < 0.25f) c = scale(skinTone, 0.8f);  // neck
-    return c;
-  });
-  fillTile(img, tile(TorsoBottom), [&](float u, float v) { return cloth(suit, u, v, 15); });
-  for (int id : {PelvisFront, PelvisBack, PelvisSide, PelvisCap})
-    fillTile(img, tile(id), [&, id](float u, float v) {
-      Color c = cloth(suit, u, v, 16);
-      if (v < 0.45f && id != PelvisCap) c = scale(rgb(30, 28, 26), 0.9f + 0.2f * fbm(u, v, 4, 2, 3));
-      if (id == PelvisFront && v < 0.45f && std::fabs(u - 0.5f) < 0.14f) c = rgb(230, 190, 80);  // buckle
-      return c;
-    });
-  fillTile(img, tile(ArmSide), [&](float u, float v) {
-    Color c = cloth(pal.team, u, v, 17);
-    if (std::fabs(v - 0.78f) < 0.06f) c = rgb(245, 245, 245);
-    return c;
-  });
-  fillTile(img, tile(ArmTop), [&](float u, float v) { return cloth(pal.light, u, v, 18); });
-  fillTile(img, tile(ArmBottom), [&](float, float) { return glove; });
-  fillTile(img, tile(Hand), [&](float u, float v) { return cloth(glove, u, v, 19); });
-  fillTile(img, tile(ThighSide), [&](float u, float v) { return cloth(suit, u, v, 20); });
-  fillTile(img, tile(ThighCap), [&](float u, float v) { return cloth(suit, u, v, 21); });
-  fillTile(img, tile(ShinFront), [&](float u, float v) {
-    Color c = cloth(suit, u, v, 22);
-    if (v < 0.35f && std::fabs(u - 0.5f) < 0.3f) c = pal.dark;  // knee pad
-    if (v > 0.7f) c = cloth(boot, u, v, 23);
-    return c;
-  });
-  fillTile(img, tile(ShinSide), [&](float u, float v) {
-    Color c = cloth(suit, u, v, 24);
-    if (v > 0.7f) c = cloth(boot, u, v, 25);
-    return c;
-  });
-  fillTile(img, tile(ShinCap), [&](float u, float v) { return cloth(suit, u, v, 26); });
-  fillTile(img, tile(FootTop), [&](float u, float v) {
-    Color c = cloth(boot, u, v, 27);
-    if (u > 0.7f) c = rgb(120, 96, 70);  // toe cap
-    if (std::fabs(v - 0.5f) < 0.05f && u < 0.6f) c = rgb(200, 200, 190);  // laces
-    return c;
-  });
-  fillTile(img, tile(FootFront), [&](float u, float v) { return cloth(rgb(120, 96, 70), u, v, 28); });
-  fillTile(img, tile(FootSide), [&](float u, float v) {
-    Color c = cloth(boot, u, v, 29);
-    if (v > 0.75f) c = rgb(30, 30, 30);  // sole
-    return c;
-  });
-  fillTile(img, tile(Sole), [&](float, float) { return rgb(30, 30, 30); });
-  fillTile(img, tile(Antenna), [&](float u, float v) { return cloth(rgb(90, 92, 100), u, v, 30); });
-  fillTile(img, tile(AntennaBall), [&](float u, float v) {
+  fillTile(img, tiles::TankTop, [&](float u, float v) {
     float d = std::hypot(u - 0.4f, v - 0.4f);
-    return mix(rgb(255, 255, 240), pal.light, clamp01(d * 2.5f));
+    return mix(rgb(255, 255, 255), pal.accent, clamp01(d * 2.0f));
   });
+  fillTile(img, tiles::TankCap, [&](float u, float v) { return cloth(scale(pal.accent, 0.6f), u, v, 19); });
+  fillTile(img, tiles::StrapSide, [&](float u, float v) { return cloth(rgb(50, 40, 34), u, v, 20); });
+  fillTile(img, tiles::Fuse, [&](float u, float v) { return cloth(rgb(190, 160, 110), u, v, 21); });
+  fillTile(img, tiles::Spark, [&](float u, float v) { return mix(rgb(255, 250, 200), rgb(255, 140, 30), clamp01(std::hypot(u - 0.5f, v - 0.5f) * 2)); });
+  // Arms: team sleeves with a light stripe; pads in the light shade.
+  fillTile(img, tiles::ArmSide, [&](float u, float v) {
+    Color c = cloth(pal.team, u, v, 22);
+    if (std::fabs(v - 0.72f) < 0.08f) c = pal.accent;
+    return c;
+  });
+  fillTile(img, tiles::PadSide, [&](float u, float v) { return cloth(mix(pal.light, pal.team, v), u, v, 23); });
+  fillTile(img, tiles::PadCap, [&](float u, float v) { return cloth(pal.light, u, v, 24); });
+  fillTile(img, tiles::Glove, [&](float u, float v) { return cloth(glove, u, v, 25); });
+  fillTile(img, tiles::ThighSide, [&](float u, float v) { return cloth(suit, u, v, 26); });
+  fillTile(img, tiles::ShinSide, [&](float u, float v) {
+    Color c = cloth(suit, u, v, 27);
+    if (v < 0.3f && fromFront(u) < 0.18f) c = pal.dark;  // knee pad
+    return c;
+  });
+  fillTile(img, tiles::LimbCap, [&](float u, float v) { return cloth(suit, u, v, 28); });
+  fillTile(img, tiles::BootTop, [&](float u, float v) {
+    Color c = cloth(boot, u, v, 29);
+    if (u > 0.68f) c = cloth(pal.dark, u, v, 30);  // toe cap
+    if (std::fabs(v - 0.5f) < 0.06f && u < 0.6f && u > 0.2f) c = rgb(200, 200, 190);  // laces
+    return c;
+  });
+  fillTile(img, tiles::BootSide, [&](float u, float v) {
+    Color c = cloth(boot, u, v, 31);
+    if (v > 0.75f) c = rgb(22, 22, 22);
+    return c;
+  });
+  fillTile(img, tiles::BootToe, [&](float u, float v) { return cloth(pal.dark, u, v, 32); });
+  fillTile(img, tiles::Sole, [&](float, float) { return rgb(22, 22, 22); });
   return img;
 }
 
@@ -415,8 +494,8 @@ Image skin(const Palette& pal) {
 void addCharacter(MediaSet& media) {
   Model model = buildModel();
   media.add("MD2/Bomber01.md2", writeMd2(model, "zorvan4.bmp"));
-  media.add("Maps/zorvan4.bmp", encodeBmp24(skin({rgb(214, 44, 36), rgb(255, 120, 90), rgb(120, 16, 14)})));
-  media.add("Maps/zorvan.bmp", encodeBmp24(skin({rgb(40, 96, 224), rgb(110, 170, 255), rgb(16, 40, 120)})));
+  media.add("Maps/zorvan4.bmp", encodeBmp24(skin({rgb(200, 28, 22), rgb(255, 96, 70), rgb(100, 8, 8), rgb(255, 205, 40)})));
+  media.add("Maps/zorvan.bmp", encodeBmp24(skin({rgb(36, 116, 246), rgb(120, 190, 255), rgb(14, 40, 130), rgb(245, 250, 255)})));
 }
 
 }  // namespace blixmedia

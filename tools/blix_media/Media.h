@@ -37,6 +37,10 @@ void addShowcase(MediaSet& media);    // the engine showcase's slope floor and h
 
 MediaSet generateMedia();
 
+// Whether arena `level` (1..3) has a wall block on the cell (x, z), the
+// closing walls around the field (x = +-8, z = +-6) included.
+bool arenaWall(int level, int x, int z);
+
 // Writes every file under root (creating folders); each file goes to a
 // temporary name first and is renamed into place, so no half-written file is
 // left behind. Returns false with a message on the first failure.

@@ -2,6 +2,7 @@
 // Every model stands on y = 0 and fits inside one grid cell.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "Media.h"
 #include "Mesh.h"
@@ -83,6 +84,30 @@ Mesh crate() {
   return m;
 }
 
+// A tube of `segments` sides along the polyline `path`, wound outwards.
+void addTube(Mesh& m, const std::vector<Vec3>& path, float r, int segments, uint32_t mat) {
+  for (size_t k = 0; k + 1 < path.size(); ++k) {
+    Vec3 a = path[k], b = path[k + 1], axis = normalize(b - a);
+    Vec3 side = normalize(cross(axis, std::fabs(axis.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0}));
+    Vec3 other = cross(axis, side);
+    for (int j = 0; j < segments; ++j) {
+      float t0 = 2 * kPi * j / segments, t1 = 2 * kPi * (j + 1) / segments;
+      Vec3 d0 = side * std::cos(t0) + other * std::sin(t0), d1 = side * std::cos(t1) + other * std::sin(t1);
+      Vertex p0{a + d0 * r, d0, 0, 0}, p1{a + d1 * r, d1, 1, 0}, q0{b + d0 * r, d0, 0, 1}, q1{b + d1 * r, d1, 1, 1};
+      Vec3 out = d0 + d1;
+      if (dot(cross(p1.p - p0.p, q1.p - p0.p), out) > 0) {
+        m.addTriangle(p0, p1, q1, mat);
+        m.addTriangle(p0, q1, q0, mat);
+      } else {
+        m.addTriangle(p0, q1, p1, mat);
+        m.addTriangle(p0, q0, q1, mat);
+      }
+    }
+  }
+}
+
+// A round black bomb with a brass cap and a short bent fuse with a spark:
+// from above a dark disc, a bright ring and a spark, named at a glance.
 Mesh bomb() {
   Mesh m;
   m.name = "bomba";
@@ -95,16 +120,18 @@ Mesh bomb() {
   spark.diffuse = rgb(255, 220, 90);
   spark.emissive = rgb(255, 170, 40);
   m.materials.push_back(spark);
-  addSphere(m, {0, 0.34f, 0}, 0.34f, 10, 16, 0);
-  addCylinder(m, {0, 0.64f, 0}, 0.09f, 0.07f, 12, {0, 0.02f, 1, 0.1f}, 0);  // brass collar
-  addCylinder(m, {0, 0.70f, 0}, 0.03f, 0.12f, 6, {0, 0, 1, 1}, 1);           // fuse cord
-  // Spark: a small double pyramid on the cord's end.
-  Vec3 c{0, 0.88f, 0};
-  const float s = 0.06f;
+  const float r = 0.37f;
+  addSphere(m, {0, r, 0}, r, 12, 18, 0);
+  addCylinder(m, {0, 2 * r - 0.04f, 0}, 0.13f, 0.08f, 14, {0, 0.01f, 1, 0.1f}, 0);  // brass cap
+  const float capTop = 2 * r + 0.04f;
+  addTube(m, {{0, capTop - 0.01f, 0}, {0.03f, capTop + 0.06f, 0.01f}, {0.09f, capTop + 0.1f, 0.03f}}, 0.028f, 6, 1);
+  // Spark: a small double pyramid on the fuse's end.
+  Vec3 c{0.11f, capTop + 0.11f, 0.035f};
+  const float s = 0.055f;
   Vec3 ring[4] = {{s, 0, 0}, {0, 0, s}, {-s, 0, 0}, {0, 0, -s}};
   for (int i = 0; i < 4; ++i) {
     Vec3 a = c + ring[i], b = c + ring[(i + 1) % 4];
-    Vec3 up = c + Vec3{0, s * 1.4f, 0}, down = c - Vec3{0, s * 1.4f, 0};
+    Vec3 up = c + Vec3{0, s * 1.2f, 0}, down = c - Vec3{0, s * 1.2f, 0};
     Vec3 nu = normalize(cross(b - up, a - up)), nd = normalize(cross(a - down, b - down));
     m.addTriangle({up, nu, 0.5f, 0}, {b, nu, 1, 1}, {a, nu, 0, 1}, 2);
     m.addTriangle({down, nd, 0.5f, 1}, {a, nd, 0, 0}, {b, nd, 1, 0}, 2);

@@ -6,7 +6,9 @@
 namespace blixmedia {
 
 Raster::Raster(int width, int height, Color background)
-    : img_(width, height, background), depth_(static_cast<size_t>(width) * height, 1e30f) {}
+    : img_(width, height, background),
+      depth_(static_cast<size_t>(width) * height, 1e30f),
+      tags_(static_cast<size_t>(width) * height, 0) {}
 
 void Raster::setCamera(const Camera& camera) {
   cam_ = camera;
@@ -39,6 +41,14 @@ bool Raster::project(Vec3 p, float& sx, float& sy) const {
 }
 
 void Raster::draw(const std::vector<Vertex>& tris, const Image* tex, Color tint, Color emissive) {
+  raster(tris, tex, tint, emissive, false, 1);
+}
+
+void Raster::blend(const std::vector<Vertex>& tris, const Image* tex, float opacity) {
+  raster(tris, tex, {1, 1, 1, 1}, {0, 0, 0, 1}, true, opacity);
+}
+
+void Raster::raster(const std::vector<Vertex>& tris, const Image* tex, Color tint, Color emissive, bool blended, float opacity) {
   const Vec3 light = normalize({-0.4f, 1.0f, 0.55f});
   for (size_t t = 0; t + 2 < tris.size(); t += 3) {
     float sx[3], sy[3], sz[3];
@@ -46,7 +56,7 @@ void Raster::draw(const std::vector<Vertex>& tris, const Image* tex, Color tint,
     for (int k = 0; k < 3; ++k) ok = ok && toScreen(tris[t + k].p, sx[k], sy[k], sz[k]);
     if (!ok) continue;
     float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sy[1] - sy[0]) * (sx[2] - sx[0]);
-    if (area <= 0) continue;  // back face or edge-on
+    if (area == 0 || (area < 0 && !blended)) continue;  // edge-on, or a back face
     Vec3 n = normalize(cross(tris[t + 1].p - tris[t].p, tris[t + 2].p - tris[t].p));
     float shade = 0.45f + 0.55f * std::max(0.0f, dot(n, light));
     int x0 = std::max(0, static_cast<int>(std::floor(std::min({sx[0], sx[1], sx[2]}))));
@@ -63,9 +73,9 @@ void Raster::draw(const std::vector<Vertex>& tris, const Image* tex, Color tint,
         if (w0 < 0 || w1 < 0 || w2 < 0) continue;
         float iz = persp ? w0 / sz[0] + w1 / sz[1] + w2 / sz[2] : 1.0f;
         float depth = persp ? 1.0f / iz : w0 * sz[0] + w1 * sz[1] + w2 * sz[2];
-        float& dst = depth_[static_cast<size_t>(y) * img_.width() + x];
+        size_t at = static_cast<size_t>(y) * img_.width() + x;
+        float& dst = depth_[at];
         if (depth >= dst) continue;
-        dst = depth;
         float a0 = w0, a1 = w1, a2 = w2;
         if (persp) {
           a0 = w0 / sz[0] / iz;
@@ -75,8 +85,22 @@ void Raster::draw(const std::vector<Vertex>& tris, const Image* tex, Color tint,
         float u = a0 * tris[t].u + a1 * tris[t + 1].u + a2 * tris[t + 2].u;
         float v = a0 * tris[t].v + a1 * tris[t + 1].v + a2 * tris[t + 2].v;
         Color c = tex ? tex->sample(u, v) : Color{1, 1, 1, 1};
-        c = {c.r * tint.r * shade + emissive.r, c.g * tint.g * shade + emissive.g, c.b * tint.b * shade + emissive.b, 1};
-        img_.at(x, y) = {clamp01(c.r), clamp01(c.g), clamp01(c.b), 1};
+        Color lit{shade, shade, shade, 1};
+        if (lighting) {
+          Vec3 p = tris[t].p * a0 + tris[t + 1].p * a1 + tris[t + 2].p * a2;
+          lit = lighting(p, n);
+        }
+        c = {c.r * tint.r * lit.r + emissive.r, c.g * tint.g * lit.g + emissive.g, c.b * tint.b * lit.b + emissive.b, c.a};
+        c = {clamp01(c.r), clamp01(c.g), clamp01(c.b), 1};
+        if (blended) {
+          float k = clamp01((tex ? tex->sample(u, v).a : 1.0f) * opacity);
+          if (k < 1.0f / 255) continue;
+          img_.at(x, y) = mix(img_.at(x, y), c, k);
+          continue;
+        }
+        dst = depth;
+        tags_[at] = tag;
+        img_.at(x, y) = c;
       }
   }
 }

@@ -203,13 +203,25 @@ Image titleScreen(const Fonts& f) {
   // The game mode strip; the duel banner is laid over it at (0, 286).
   img.draw(modeBanner(f, false), 0, 286);
 
-  panel(img, 16, 340, 276, 462, rgb(90, 110, 170));
-  f.sans.draw(img, "Ovládanie", 146, 366, bodyStyle(17, rgb(255, 220, 120)), Align::Centre);
-  fillShape(img, circle(34, 391, 7), kRed);
-  f.plain.draw(img, "Červený: šípky, bomba pravý Shift", 48, 396, bodyStyle(11.5f, rgb(235, 235, 240)));
-  fillShape(img, circle(34, 419, 7), kBlue);
-  f.plain.draw(img, "Modrý: W A S D, bomba medzerník", 48, 424, bodyStyle(11.5f, rgb(235, 235, 240)));
-  f.plain.draw(img, "Zničte bedne, zbierajte bonusy!", 146, 450, bodyStyle(12.5f, rgb(180, 190, 220)), Align::Centre);
+  // Controls: each player's name and then the keys on a line of their own,
+  // large enough to read at 640 x 480.
+  panel(img, 16, 336, 276, 466, rgb(90, 110, 170));
+  f.sans.draw(img, "Ovládanie", 146, 358, bodyStyle(17, rgb(255, 220, 120)), Align::Centre);
+  struct Controls {
+    const char* who;
+    const char* keys;
+    Color team;
+  };
+  const Controls players[] = {{"Červený hráč", "šípky · bomba: pravý Shift", kRed}, {"Modrý hráč", "W A S D · bomba: medzerník", kBlue}};
+  float keySize = 16;
+  for (const Controls& c : players) keySize = std::min(keySize, fit(f.plain, c.keys, 16, 218));
+  float y = 382;
+  for (const Controls& c : players) {
+    fillShape(img, circle(36, y - 5, 7), c.team);
+    f.sans.draw(img, c.who, 50, y, bodyStyle(16, mix(c.team, rgb(255, 255, 255), 0.45f)));
+    f.plain.draw(img, c.keys, 50, y + 20, bodyStyle(keySize, rgb(240, 240, 245)));
+    y += 46;
+  }
 
   panel(img, 296, 200, 624, 462, rgb(200, 120, 40));
   struct Item {
@@ -225,7 +237,7 @@ Image titleScreen(const Fonts& f) {
                         {"Esc", "Koniec", rgb(240, 110, 100)}};
   float itemSize = 16;
   for (const Item& it : items) itemSize = std::min(itemSize, fit(f.sans, it.text, 16, 612 - 384));
-  float y = 216;
+  y = 216;
   for (const Item& it : items) {
     keyCap(img, f, 314, y, 44, it.key);
     fillShape(img, circle(374, y + 15, 4), it.dot);

@@ -141,22 +141,15 @@ void paintSteel(Image& img, Rect r, Color base, uint32_t seed, bool hazard, int 
   });
 }
 
-void paintTread(Image& img, Rect r, uint32_t seed, bool vent) {
+// Light steel tread plate: the wall tops of the foundry, brighter than its
+// floor and its crates.
+void paintTread(Image& img, Rect r, Color base, uint32_t seed) {
   Shape plate = roundedBox(3, 3, r.w - 3.0f, r.h - 3.0f, 4);
-  Shape grille = roundedBox(26, 26, r.w - 26.0f, r.h - 26.0f, 5);
   paint(img, r, [&](float u, float v, int x, int y) {
     float px = x + 0.5f, py = y + 0.5f;
     float n = fbm(u, v, 4, 4, seed);
-    Color c = scale(rgb(120, 128, 140), 0.75f + 0.35f * n);
+    Color c = scale(base, 0.82f + 0.25f * n);
     if (plate(px, py) > 0) return rgb(30, 32, 36);
-    if (vent && grille(px, py) < 0) {
-      float slot = std::fmod(py - 26, 10.0f);
-      if (slot < 5.5f) {
-        float heat = 1.0f - std::fabs((px - r.w / 2.0f) / (r.w / 2.0f - 26));
-        return mix(rgb(120, 20, 0), rgb(255, 190, 60), clamp01(heat * 1.2f) * (0.7f + 0.3f * n));
-      }
-      return lit(rgb(60, 62, 68), slot < 7 ? 0.4f : -0.2f);
-    }
     // Diamond tread: raised lozenges, alternating direction.
     int cx = static_cast<int>(px / 16), cy = static_cast<int>(py / 16);
     float lx = std::fmod(px, 16.0f) - 8, ly = std::fmod(py, 16.0f) - 8;
@@ -178,40 +171,42 @@ Image wallAtlas(WallStyle style) {
   switch (style) {
     case WallStyle::Stone:
       paintBlocks(img, side, 4, 4, rgb(170, 160, 142), rgb(128, 122, 112), rgb(70, 64, 58), 11);
-      paintSlab(img, cap0, rgb(176, 168, 150), rgb(130, 124, 112), 12, false);
-      paintSlab(img, cap1, rgb(170, 162, 146), rgb(124, 120, 108), 13, true);
+      paintSlab(img, cap0, rgb(240, 234, 218), rgb(212, 206, 192), 12, false);
+      paintSlab(img, cap1, rgb(238, 232, 216), rgb(208, 202, 188), 13, true);
       break;
     case WallStyle::Granite:
       paintBlocks(img, side, 2, 2, rgb(118, 96, 76), rgb(84, 68, 56), rgb(44, 36, 30), 21);
-      paintSlab(img, cap0, rgb(126, 104, 82), rgb(88, 72, 58), 22, false);
-      paintSlab(img, cap1, rgb(120, 100, 80), rgb(84, 70, 56), 23, true);
+      paintSlab(img, cap0, rgb(232, 214, 182), rgb(204, 186, 156), 22, false);
+      paintSlab(img, cap1, rgb(228, 210, 180), rgb(200, 182, 152), 23, true);
       break;
     case WallStyle::Hedge:
       paintLeaves(img, side, rgb(20, 60, 22), rgb(80, 150, 50), 31, false, 8);
-      paintLeaves(img, cap0, rgb(30, 80, 28), rgb(110, 180, 60), 32, false, 4);
-      paintLeaves(img, cap1, rgb(30, 80, 28), rgb(110, 180, 60), 33, true, 4);
+      paintLeaves(img, cap0, rgb(170, 225, 110), rgb(228, 255, 170), 32, false, 4);
+      paintLeaves(img, cap1, rgb(170, 225, 110), rgb(228, 255, 170), 33, true, 4);
       // Trimmed edge: a darker rim on the caps.
       for (Rect c : {cap0, cap1})
         for (int y = 0; y < c.h; ++y)
           for (int x = 0; x < c.w; ++x) {
             float e = std::min({x, y, c.w - 1 - x, c.h - 1 - y}) / 10.0f;
-            if (e < 1) img.at(c.x + x, c.y + y) = scale(img.at(c.x + x, c.y + y), 0.6f + 0.4f * e);
+            // Sunlit from above: the tops read brighter than floor and crates.
+            Color top = mix(img.at(c.x + x, c.y + y), rgb(255, 255, 230), 0.22f);
+            img.at(c.x + x, c.y + y) = e < 1 ? scale(top, 0.6f + 0.4f * e) : top;
           }
       break;
     case WallStyle::Brick:
       paintBlocks(img, side, 8, 8, rgb(170, 70, 50), rgb(120, 50, 38), rgb(190, 180, 160), 41);
-      paintSlab(img, cap0, rgb(196, 188, 170), rgb(160, 150, 136), 42, false);
-      paintSlab(img, cap1, rgb(190, 182, 166), rgb(150, 144, 130), 43, true);
+      paintSlab(img, cap0, rgb(236, 228, 212), rgb(208, 200, 186), 42, false);
+      paintSlab(img, cap1, rgb(232, 226, 210), rgb(204, 198, 184), 43, true);
       break;
     case WallStyle::Steel:
       paintSteel(img, side, rgb(110, 118, 130), 51, true, 2);
-      paintTread(img, cap0, 52, false);
-      paintTread(img, cap1, 53, true);
+      paintTread(img, cap0, rgb(232, 236, 242), 52);
+      paintTread(img, cap1, rgb(232, 236, 242), 53);
       break;
     case WallStyle::DarkSteel:
       paintSteel(img, side, rgb(70, 74, 84), 61, true, 1);
-      paintTread(img, cap0, 62, false);
-      paintTread(img, cap1, 63, false);
+      paintTread(img, cap0, rgb(222, 226, 234), 62);
+      paintTread(img, cap1, rgb(222, 226, 234), 63);
       // Warning band across the caps.
       for (Rect c : {cap0, cap1})
         for (int y = 54; y < 74; ++y)
@@ -231,11 +226,11 @@ Image floorTile() {
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int x, int y) {
     float px = x + 0.5f, py = y + 0.5f;
     float n = fbm(u, v, 4, 5, 71);
-    if (tile(px, py) > 0) return mix(rgb(26, 28, 32), rgb(40, 42, 48), n);
-    Color c = mix(rgb(72, 78, 90), rgb(100, 106, 118), n);
+    if (tile(px, py) > 0) return mix(rgb(12, 13, 16), rgb(20, 21, 25), n);
+    Color c = mix(rgb(34, 38, 47), rgb(50, 54, 63), n);
     c = scale(c, 0.9f + 0.15f * fbm(u, v, 32, 2, 72));
     float d = inlay(px, py);
-    if (d < 0) c = mix(c, rgb(60, 64, 76), clamp01(-d));
+    if (d < 0) c = mix(c, rgb(28, 31, 39), clamp01(-d));
     return lit(c, bevel(tile, px, py, 9) * 0.8f);
   });
   return img;
@@ -259,20 +254,17 @@ Image crateTexture() {
   return img;
 }
 
+// Black iron all round (no bands: from above it must read as one round
+// bomb), a glint towards the light, the brass cap at the top of the picture.
 Image bombTexture() {
   Image img(128, 128);
-  paint(img, {0, 0, 128, 128}, [&](float u, float v, int x, int) {
+  paint(img, {0, 0, 128, 128}, [&](float u, float v, int, int) {
     float n = fbm(u, v, 8, 4, 91);
-    Color c = mix(rgb(22, 24, 34), rgb(48, 54, 74), n);
-    if (v < 0.12f) c = mix(rgb(150, 116, 50), rgb(210, 170, 80), n);  // brass cap around the fuse
-    if (std::fabs(v - 0.5f) < 0.045f) {
-      c = mix(rgb(150, 116, 50), rgb(200, 160, 76), n);
-      float rx = std::fmod(static_cast<float>(x), 16.0f) - 8, ry = (v - 0.5f) * 128;
-      if (rx * rx + ry * ry < 6) c = rgb(240, 220, 150);
-    }
-    // A painted warning stripe, red with a white edge.
-    if (std::fabs(v - 0.3f) < 0.02f) c = rgb(200, 40, 30);
-    if (std::fabs(std::fabs(v - 0.3f) - 0.025f) < 0.006f) c = rgb(230, 230, 220);
+    Color c = mix(rgb(18, 19, 26), rgb(40, 44, 58), n);
+    if (v < 0.12f) return mix(rgb(150, 116, 50), rgb(214, 176, 88), n);  // brass cap
+    float g = std::hypot((u - 0.62f) * 2.4f, (v - 0.3f) * 3.2f);
+    c = mix(c, rgb(170, 180, 205), clamp01(1 - g) * 0.7f);
+    if (g < 0.22f) c = mix(c, rgb(235, 240, 250), clamp01((0.22f - g) * 8));
     return c;
   });
   return img;
@@ -284,23 +276,27 @@ Image particle(Color mid, Color edge, uint32_t seed) {
     float dx = u - 0.5f, dy = v - 0.5f;
     float r = std::sqrt(dx * dx + dy * dy) * 2;
     float n = fbm(u, v, 4, 4, seed);
-    float k = clamp01(1.0f - r * (0.85f + 0.5f * n));
-    k = k * k * (3 - 2 * k);
-    Color c = k > 0.6f ? mix(mid, rgb(255, 255, 240), (k - 0.6f) / 0.4f) : mix(edge, mid, k / 0.6f);
+    // A full ball of fire out to three quarters of the picture: the game
+    // draws these as point sprites only a few pixels wide, where a glow that
+    // fades from the middle would leave a one-pixel dot.
+    float d = r * (0.9f + 0.2f * n);
+    float k = 1 - smoothstep(0.62f, 0.95f, d);
+    Color c = d < 0.35f ? mix(rgb(255, 255, 240), mid, d / 0.35f) : mix(mid, edge, clamp01((d - 0.35f) / 0.5f));
     // Black where transparent, so the sprite also reads well when added.
     return Color{c.r * k, c.g * k, c.b * k, k};
   });
   return img;
 }
 
+// The pool of light under a player. The square is 50 units wide, so the
+// pool keeps to the middle: full strength out to about 0.6 units (just past
+// the character's outline), fading out by 1.7 units. White, so that each
+// player's light colours it.
 Image lightGlow() {
-  // The square is 50 units wide; the glow fills a disc of about 3 units.
   Image img(256, 256, {1, 1, 1, 0});
   paint(img, {0, 0, 256, 256}, [&](float u, float v, int, int) {
-    float r = std::sqrt((u - 0.5f) * (u - 0.5f) + (v - 0.5f) * (v - 0.5f));
-    float k = std::exp(-(r * r) / (2 * 0.025f * 0.025f));
-    if (r > 0.06f) k *= clamp01(1 - (r - 0.06f) / 0.01f);
-    return Color{1.0f, 0.97f, 0.9f, clamp01(k)};
+    float r = std::hypot(u - 0.5f, v - 0.5f) * 50;  // units
+    return Color{1, 1, 1, 1 - smoothstep(0.6f, 1.7f, r)};
   });
   return img;
 }
