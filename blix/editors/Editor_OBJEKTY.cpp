@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kRow = 24;
 
-Fl_Box* label(int x, int y, int w, const char* text)
+Fl_Box* add_label(int x, int y, int w, const char* text)
 {
     auto* box = new Fl_Box(x, y, w, kRow, text);
     box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -101,42 +101,42 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
     image_->box(FL_DOWN_BOX);
     add_button(10, 126, 290, "Pridaj na scénu", [this] { editor_.add_to_scene(); });   // Command8
 
-    label(10, 160, 60, "Objekt : ");
-    name_ = label(70, 160, 230, "None");
+    add_label(10, 160, 60, "Objekt : ");
+    name_ = add_label(70, 160, 230, "None");
     name_->labelfont(FL_COURIER);
     name_->labelsize(12);
 
-    label(10, 190, 60, "Move");
+    add_label(10, 190, 60, "Move");
     move_step_ = add_input(75, 190, 70, &ObjectEditor::move_step_changed);
     const char* rows[3] = {"X:", "Y:", "Z:"};
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 218 + axis * 28;
         const auto a = static_cast<ObjectEditor::Axis>(axis);
-        label(10, y, 25, rows[axis]);
+        add_label(10, y, 25, rows[axis]);
         add_button(35, y - 1, 50, "< --", [this, a] { editor_.move(a, -1); });   // Command5, 7, 3
-        coordinates_[std::size_t(axis)] = label(92, y, 110, "0");
+        coordinates_[std::size_t(axis)] = add_label(92, y, 110, "0");
         add_button(205, y - 1, 50, "+ >", [this, a] { editor_.move(a, +1); });  // Command6, 2, 4
     }
 
-    label(10, 306, 60, "Rotácia");
+    add_label(10, 306, 60, "Rotácia");
     rotation_step_ = add_input(75, 306, 70, &ObjectEditor::rotation_step_changed);
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 334 + axis * 28;
         const auto a = static_cast<ObjectEditor::Axis>(axis);
-        label(10, y, 25, rows[axis]);
+        add_label(10, y, 25, rows[axis]);
         add_button(35, y - 1, 50, "< --", [this, a] { editor_.rotate(a, -1); });  // Command13, 9, 11
         add_button(95, y - 1, 50, "+ >", [this, a] { editor_.rotate(a, +1); });   // Command14, 10, 12
     }
 
-    label(10, 422, 60, "Scale");
+    add_label(10, 422, 60, "Scale");
     scale_ = add_input(75, 422, 70, &ObjectEditor::scale_changed);
 
-    label(10, 452, 100, "Udalosť : ");
-    event_ = add_choice(110, 452, 190, ObjectEditor::event_labels(), &ObjectEditor::event_changed);
-    label(10, 482, 100, "% účinnosti");
-    efficiency_ = add_choice(110, 482, 90, ObjectEditor::percent_choices(), &ObjectEditor::efficiency_changed);
-    label(10, 512, 100, "% opotrebenia");
-    wear_ = add_choice(110, 512, 90, ObjectEditor::percent_choices(), &ObjectEditor::wear_changed);
+    add_label(10, 452, 110, "Udalosť : ");
+    event_ = add_choice(120, 452, 180, ObjectEditor::event_labels(), &ObjectEditor::event_changed);
+    add_label(10, 482, 110, "% účinnosti");
+    efficiency_ = add_choice(120, 482, 90, ObjectEditor::percent_choices(), &ObjectEditor::efficiency_changed);
+    add_label(10, 512, 110, "% opotrebenia");
+    wear_ = add_choice(120, 512, 90, ObjectEditor::percent_choices(), &ObjectEditor::wear_changed);
 
     add_button(10, 546, 140, "Zmaž", [this] { editor_.delete_object(); });               // Command15
     add_button(160, 546, 140, "Reset", [this] { editor_.reset_scene(); });               // Command17
@@ -147,7 +147,7 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
         static_cast<ObjectEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    status_ = label(10, 642, 290, "");
+    status_ = add_label(10, 642, 290, "");
     status_->labelcolor(FL_RED);
     status_->labelsize(12);
     end();

@@ -28,7 +28,7 @@ public:
     }
 };
 
-Fl_Box* label(int x, int y, int w, const char* text)
+Fl_Box* add_label(int x, int y, int w, const char* text)
 {
     auto* box = new Fl_Box(x, y, w, kRow, text);
     box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -51,8 +51,8 @@ void set_label(Fl_Box* box, const std::string& text)
 
 Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHeight, "Svetla"), editor_(editor)
 {
-    label(10, 10, 60, "Svetlo : ");
-    name_ = label(70, 10, 220, "None");
+    add_label(10, 10, 60, "Svetlo : ");
+    name_ = add_label(70, 10, 220, "None");
     name_->labelfont(FL_COURIER);
     name_->labelsize(12);
 
@@ -60,20 +60,20 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 40 + axis * 30;
         const auto a = static_cast<LightEditor::Axis>(axis);
-        label(10, y, 25, rows[axis]);
+        add_label(10, y, 25, rows[axis]);
         add_button(35, y - 1, 50, "< --", [this, a] { editor_.move(a, -1); });          // Command5, 1, 3
-        coordinates_[std::size_t(axis)] = label(92, y, 110, "0");
+        coordinates_[std::size_t(axis)] = add_label(92, y, 110, "0");
         add_button(205, y - 1, 50, "+ >", [this, a] { editor_.move(a, +1); });         // Command6, 2, 4
     }
 
-    label(10, 135, 60, "Move");
+    add_label(10, 135, 60, "Move");
     move_step_ = new Fl_Input(75, 135, 80, kRow);
     move_step_->when(FL_WHEN_CHANGED);
     move_step_->callback([](Fl_Widget* w, void* data) {
         static_cast<LightEditor*>(data)->move_step_changed(static_cast<Fl_Input*>(w)->value());
     }, &editor_);
 
-    label(10, 165, 60, "Range");
+    add_label(10, 165, 60, "Range");
     range_ = new Fl_Input(75, 165, 80, kRow);
     range_->when(FL_WHEN_CHANGED);
     range_->callback([](Fl_Widget* w, void* data) {
@@ -83,7 +83,7 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
     const char* colour_rows[3] = {"Ambient RGB", "Diffuse RGB", "Specular RGB"};
     for (int k = 0; k < 3; ++k) {
         const int y = 200 + k * 30;
-        label(10, y, 110, colour_rows[k]);
+        add_label(10, y, 110, colour_rows[k]);
         auto* box = new ColourBox(125, y, 50, kRow);
         box->callback([](Fl_Widget*, void* data) {
             const std::int32_t picked = Show_Paleta();
@@ -102,7 +102,7 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
         static_cast<LightEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    status_ = label(10, 398, 280, "");
+    status_ = add_label(10, 398, 280, "");
     status_->labelcolor(FL_RED);
     status_->labelsize(12);
     end();
