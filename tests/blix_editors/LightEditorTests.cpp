@@ -5,6 +5,7 @@
 
 #include "EditorLevel.h"
 #include "EditorOverlays.h"
+#include "EditorState.h"
 #include "LightAccessors.h"
 #include "LightEditor.h"
 #include "LightFile.h"
@@ -251,6 +252,59 @@ TEST_F(LightEditorTest, SaveThatCannotBeWrittenSaysSoInOneLineAndLosesNothing)
     editor.save();
     EXPECT_EQ(editor.fields().status, "");
     EXPECT_EQ(read_bytes(good).size(), 4u + 4u * 118u);
+}
+
+} // namespace
+
+namespace {
+
+class LightOverlayTest : public LightEditorTest {
+protected:
+    void frame(const Vector3& pointer, bool right_click)
+    {
+        device->clear_records();
+        blix::Mouse_X = pointer.x;
+        blix::Mouse_Y = pointer.y;
+        blix::Mouse_Down = blix::to_truth(right_click);
+        blix::Mouse_Button = right_click ? 2 : 0;
+        blix::Editor_Overlays();
+    }
+};
+
+TEST_F(LightOverlayTest, RightClickOnAGizmoSelectsItsLightAndCullsFarLights)
+{
+    blix::shown_light = -1;
+    blix::Light_Editor() = blix::LightEditor();
+    blix::Editor_Level().first_player_position = [] { return Vector3{0, 0, 0}; };
+    look_from({0, 0, -10});
+    editor.add_light();                              // light 3 at (0, 1, 0)
+    blix::Light_Editor().add_light();                // light 4, moved far away below
+    select(4);
+    editor.move_step_changed("40");
+    editor.move(blix::LightEditor::kX, +1);
+    select(-1);
+    const Vector3 over = on_screen({0, 1, 0});
+
+    frame(over, false);
+    EXPECT_EQ(blix::Selected_Light, -1.0f);
+    ASSERT_EQ(device->texts().size(), 1u);
+    EXPECT_EQ(device->texts()[0].text, " Svetlo ID : 3");
+    EXPECT_FALSE(device->light_enabled(4));          // 40 units from the player
+    EXPECT_TRUE(device->light_enabled(3));
+
+    frame(over, true);
+    EXPECT_EQ(blix::Selected_Light, 3.0f);
+    EXPECT_EQ(blix::Light_Editor().fields().name, "Osvetlenie               3");
+    frame({5, 5, 0}, true);
+    EXPECT_EQ(blix::Selected_Light, -1.0f);
+    EXPECT_EQ(blix::Light_Editor().fields().name, "None");
+
+    // "Render" off: no gizmos, no picking.
+    blix::Light_Editor().render_changed(false);
+    frame(over, true);
+    EXPECT_EQ(blix::Selected_Light, -1.0f);
+    EXPECT_TRUE(device->draws().empty());
+    blix::Light_Editor().render_changed(true);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "EditorFixture.h"
 
 #include "EditorLevel.h"
+#include "EditorOverlays.h"
 #include "EditorState.h"
 #include "EngineAssets.h"
 #include "Manazer_Objektov_3D.h"
@@ -11,6 +12,7 @@
 #include "Scena_3D.h"
 #include "SceneFile.h"
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -220,6 +222,85 @@ TEST_F(ObjectEditorTest, SaveThatCannotBeWrittenSaysSoAndKeepsTheScene)
     blix::Editor_Level().scene_name = "none.scena";
     editor.load_original();
     EXPECT_EQ(scene().Pocet_objektov(), 1.0f);
+}
+
+} // namespace
+
+namespace {
+
+// The frame's editor overlays with the pointer over an instance and off it.
+class ObjectOverlayTest : public ObjectEditorTest {
+protected:
+    void SetUp() override
+    {
+        ObjectEditorTest::SetUp();
+        look_from({0, 10, -10});
+        blix::shown_object = -1;
+        blix::Object_Editor() = blix::ObjectEditor();
+        blix::Object_Editor().Me_Refresh_Nastavenia();
+        blix::Light_Render = blix::kFalse;
+        editor.add_to_scene();
+        blix::Main_Scene().Nastav_účinnosť(0, 35);
+        const Vector3 centre = on_screen({0, 0, 0});
+        over = {centre.x, centre.y};
+    }
+    // One frame with the pointer at `at`, right-clicked or not.
+    void frame(std::pair<float, float> at, bool right_click)
+    {
+        device->clear_records();
+        blix::Mouse_X = at.first;
+        blix::Mouse_Y = at.second;
+        blix::Mouse_Down = blix::to_truth(right_click);
+        blix::Mouse_Button = right_click ? 2 : 0;
+        blix::Editor_Overlays();
+    }
+    std::string window_name() { return blix::Object_Editor().fields().name; }
+
+    std::pair<float, float> over, off{5, 5};
+};
+
+TEST_F(ObjectOverlayTest, HoverReadOutBesideThePointer)
+{
+    frame(over, false);
+    EXPECT_EQ(blix::hovered_object, 0.0f);
+    ASSERT_EQ(device->texts().size(), 3u);
+    EXPECT_EQ(device->texts()[0].text, "Objetk : " + blix::fit_text25("None"));
+    EXPECT_EQ(device->texts()[1].text, "Účinnosť : 35");
+    EXPECT_EQ(device->texts()[2].text, "Opotrebenie : 0");
+    const int x = int(std::nearbyint(over.first + 15)), y = int(std::nearbyint(over.second));
+    EXPECT_EQ(device->texts()[0].rect.left, x);
+    EXPECT_EQ(device->texts()[0].rect.top, y);
+    EXPECT_EQ(device->texts()[1].rect.top, int(std::nearbyint(over.second + 3 + 9)));
+    EXPECT_EQ(device->texts()[2].rect.top, int(std::nearbyint(over.second + 3 + 18)));
+    frame(off, false);
+    EXPECT_EQ(blix::hovered_object, -1.0f);
+    EXPECT_TRUE(device->texts().empty());
+    EXPECT_EQ(blix::Selected_Object, -1.0f);
+}
+
+TEST_F(ObjectOverlayTest, RightClickSelectsAndTheStaleSelectionAfterSaveStaysOnNone)
+{
+    frame(over, true);
+    EXPECT_EQ(blix::Selected_Object, 0.0f);
+    EXPECT_EQ(window_name(), "Predmet                  0");
+
+    blix::Object_Editor().save();
+    EXPECT_EQ(window_name(), "None");
+    // The same instance again: selected, but the window is not refreshed
+    // and its controls do nothing.
+    frame(over, true);
+    EXPECT_EQ(blix::Selected_Object, 0.0f);
+    EXPECT_EQ(window_name(), "None");
+    blix::Object_Editor().move(blix::ObjectEditor::kX, +1);
+    EXPECT_EQ(blix::Main_Scene().Info_Pozicia_X(0), 0.0f);
+
+    // Empty space clears the selection; then the instance shows again.
+    frame(off, true);
+    EXPECT_EQ(blix::Selected_Object, -1.0f);
+    frame(over, true);
+    EXPECT_EQ(window_name(), "Predmet                  0");
+    blix::Object_Editor().move(blix::ObjectEditor::kX, +1);
+    EXPECT_EQ(blix::Main_Scene().Info_Pozicia_X(0), 1.0f);
 }
 
 } // namespace
