@@ -238,6 +238,8 @@ GlDevice::~GlDevice()
             glDeleteRenderbuffers(1, &color_buffer_);
         if (depth_buffer_)
             glDeleteRenderbuffers(1, &depth_buffer_);
+        range_lights_.unbind();
+        range_lights_.release();
         // Textures still held elsewhere die with the context.
         *alive_ = false;
         state_ = DeviceState{};
@@ -281,10 +283,12 @@ void GlDevice::apply_lights()
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixf(&state_.view.m[0][0]);
     int slot = 0;
+    range_lights_.clear_slots();
     for (std::size_t i = 0; i < state_.lights.size() && slot < kMaxActiveLights; ++i) {
         if (!state_.lights_enabled[i])
             continue;
         const Light& l = state_.lights[i];
+        range_lights_.set_slot(slot, l);
         const GLenum id = GL_LIGHT0 + static_cast<GLenum>(slot++);
         GLfloat c[4];
         glEnable(id);
@@ -498,6 +502,14 @@ bool GlDevice::do_draw(const DrawCall& call)
         glDisable(GL_COLOR_MATERIAL);
         dirty_ |= kDirtyMaterial; // colour material overwrote the diffuse
     }
+    // Point and spot lights reach no further than their range: lit
+    // triangles and lines then take the range program (points keep the fixed
+    // pipeline, which sizes sprites by distance).
+    const bool vertex_diffuse = lit && layout.diffuse >= 0 && render_state(RenderState::ColorVertex);
+    const bool ranged = lit && call.type != PrimitiveType::PointList && range_lights_.needed() &&
+                        range_lights_.bind(render_state(RenderState::NormalizeNormals) != 0, vertex_diffuse);
+    if (!ranged)
+        range_lights_.unbind();
     bind_stage(1, layout, call.vertices);
     bind_stage(0, layout, call.vertices);
     // Point sprites only ever touch point lists: Mesa's coordinate replacement
@@ -550,6 +562,7 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
 
 bool GlDevice::do_present()
 {
+    range_lights_.unbind();
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
@@ -646,6 +659,7 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
     const int clip_bottom = std::min(rect.bottom, back_buffer_height());
     if (clip_left >= clip_right || clip_top >= clip_bottom || text.empty())
         return true;
+    range_lights_.unbind();
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "Device.h"
+#include "GlRangeLights.h"
 
 #include <chrono>
 #include <list>
@@ -60,6 +61,7 @@ private:
     bool vsync_ = false;
     std::chrono::steady_clock::time_point last_present_{};
     int applied_mode_ = -1; // 0 = 3D, 1 = pre-transformed, -1 = unknown
+    GlRangeLights range_lights_;
 
     struct TextEntry {
         unsigned name;

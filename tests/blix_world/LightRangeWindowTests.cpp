@@ -1,0 +1,139 @@
+// The players' lights in a real window (run under Xvfb): a point light of
+// range 5 with almost no attenuation lights the floor inside its range and
+// leaves it dark outside, as the pixels the X server shows tell.
+#include "Globals.h"
+#include "LightSet.h"
+#include "SdlWindow.h"
+
+#include <gtest/gtest.h>
+
+#include "WindowPixels.h"
+
+#include <cstdlib>
+
+using namespace blix;
+
+namespace {
+
+class LightRange : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!std::getenv("DISPLAY"))
+            return;
+        std::string error;
+        window_ = create_sdl_window(error).release();
+        if (window_) {
+            window_->set_caption("light range");
+            window_->show(640, 480);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!window_)
+            GTEST_SKIP() << "no display";
+        The_Device = window_->create_device({});
+        ASSERT_TRUE(The_Device);
+        Device& d = *The_Device;
+        d.set_render_state(RenderState::Ambient, 0);
+        d.set_render_state(RenderState::CullMode, cull_mode::kNone);
+        d.set_transform(TransformKind::Projection, matrix_perspective_fov_lh(kPi / 3.6f, 640.0f / 480.0f, 0.1f, 100));
+        d.set_transform(TransformKind::View, matrix_look_at_lh({0, 15, 0}, {0, 0, 0}, {0, 0, 1}));
+        Clear_Lights();
+    }
+    void TearDown() override
+    {
+        Clear_Lights();
+        The_Device.reset();
+    }
+
+    // A white floor in the plane y = 0 from -12 to 12, in cells of 0.5 (the
+    // device lights vertices, so the floor needs them close together).
+    static void draw_floor()
+    {
+        std::vector<MeshVertex> v;
+        const float step = 0.5f;
+        for (float x = -12; x < 12; x += step)
+            for (float z = -12; z < 12; z += step) {
+                const MeshVertex a{x, 0, z, 0, 1, 0, 0, 0}, b{x + step, 0, z, 0, 1, 0, 0, 0};
+                const MeshVertex c{x + step, 0, z + step, 0, 1, 0, 0, 0}, e{x, 0, z + step, 0, 1, 0, 0, 0};
+                v.insert(v.end(), {a, e, c, a, c, b});
+            }
+        Device& d = *The_Device;
+        Material white;
+        white.diffuse = white.ambient = {1, 1, 1, 1};
+        d.set_material(white);
+        d.set_vertex_format(kMeshVertexFormat);
+        d.set_transform(TransformKind::World, matrix_identity());
+        d.clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
+        d.begin_scene();
+        ASSERT_TRUE(d.draw_primitive_up(PrimitiveType::TriangleList, std::uint32_t(v.size() / 3), v.data(),
+                                        sizeof(MeshVertex)));
+        d.end_scene();
+        d.present();
+    }
+    // 0xRRGGBB shown at the floor point (x, 0, z).
+    std::uint32_t floor_pixel(float x, float z)
+    {
+        int w = 0, h = 0;
+        const std::vector<std::uint32_t> pixels = testsupport::window_pixels(w, h);
+        const Device& d = *The_Device;
+        const Vector3 p = vec3_project({x, 0, z}, d.viewport(), d.transform(TransformKind::Projection),
+                                       d.transform(TransformKind::View), matrix_identity());
+        const int px = int(p.x) * w / 640, py = int(p.y) * h / 480;
+        EXPECT_TRUE(px >= 0 && px < w && py >= 0 && py < h) << x << ", " << z;
+        return pixels.empty() ? 0xDEADBEEFu : pixels[std::size_t(py) * std::size_t(w) + std::size_t(px)];
+    }
+    static float player_light(const std::string& name, float range)
+    {
+        // As the level set-up makes the first player's light: red, almost no attenuation.
+        std::string n = name;
+        return Add_Light(n, 0, kTrue, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, range, 0, 0, 0.000005f,
+                         0.00005f, 0.0005f, 0);
+    }
+
+    static blix::Window* window_;
+};
+
+blix::Window* LightRange::window_ = nullptr;
+
+TEST_F(LightRange, APointLightReachesNoFurtherThanItsRange)
+{
+    player_light("Postava(0)", 5);
+    draw_floor();
+    EXPECT_EQ(floor_pixel(2, 0), 0xFF0000u) << "inside the range: fully lit red";
+    EXPECT_EQ(floor_pixel(0, -3), 0xFF0000u);
+    EXPECT_EQ(floor_pixel(8, 0), 0x000000u) << "outside the range: dark";
+    EXPECT_EQ(floor_pixel(-6, 6), 0x000000u);
+
+    // The same light with a long range reaches that far: the range is what cut it.
+    Clear_Lights();
+    player_light("Postava(0)", 50);
+    draw_floor();
+    EXPECT_EQ(floor_pixel(8, 0), 0xFF0000u);
+}
+
+TEST_F(LightRange, ASpotLightIsCutByItsRangeAndItsCone)
+{
+    // A spot straight down from (0, 4, 0): phi 60 (the cone reaches about 2.3
+    // units on the floor), range 20.
+    std::string n = "spot";
+    Add_Light(n, 0, kTrue, 2, 0, 4, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 20, 60, 30, 1, 0, 0, 1);
+    draw_floor();
+    EXPECT_EQ(floor_pixel(0, 0) & 0x00FF00u, 0x00FF00u) << "under the light, inside the inner cone";
+    EXPECT_EQ(floor_pixel(5, 0), 0x000000u) << "outside the cone";
+    // The sun alone lights everything, as before.
+    Clear_Lights();
+    n = "slnko";
+    Add_Light(n, 0, kTrue, 3, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    draw_floor();
+    EXPECT_EQ(floor_pixel(8, 0), 0x0000FFu);
+    EXPECT_EQ(floor_pixel(0, 0), 0x0000FFu);
+}
+
+} // namespace
