@@ -32,6 +32,21 @@ Manazer_Textur& Textures()
     return *s.manager;
 }
 
+Manazer_Objektov_3D& Model_Library()
+{
+    static const Device* made_on = nullptr;
+    static const Manazer_Textur* made_with = nullptr;
+    static std::unique_ptr<Manazer_Objektov_3D> library;
+    Device& d = device();
+    Manazer_Textur& t = Textures();
+    if (!library || made_on != &d || made_with != &t) {
+        library = std::make_unique<Manazer_Objektov_3D>(d, t, Media_Paths.Maps);
+        made_on = &d;
+        made_with = &t;
+    }
+    return *library;
+}
+
 void Release_Textures()
 {
     if (slot().manager)
