@@ -1,7 +1,6 @@
 // What the editors need of the level that is running, told to them by the
 // level set-up (the editors sit below the game and cannot ask it): the
-// level's light and scene files, where the first player stands and the
-// model library.
+// level's light and scene files and where the first player stands.
 #pragma once
 
 #include "Math.h"
@@ -11,8 +10,6 @@
 
 namespace blix {
 
-class Manazer_Objektov_3D;
-
 struct EditorLevel {
     // Full paths and bare file names of the running level's light and scene
     // files; empty before a level was set up.
@@ -21,9 +18,6 @@ struct EditorLevel {
     // The first player's position ("Pridaj svetlo" puts new lights at his
     // feet); the origin when unset.
     std::function<Vector3()> first_player_position;
-    // The program's model library: the object editor lists its models and
-    // places instances of them. Not owned; null before a level was set up.
-    Manazer_Objektov_3D* models = nullptr;
 };
 
 // The program's one record, filled by the level set-up.

@@ -58,9 +58,11 @@ void ObjectEditor::load_models()
     fields_.models.clear();
     fields_.chosen_model = -1;
     fields_.texture_path.clear();
-    if (const Manazer_Objektov_3D* library = Editor_Level().models)
-        for (int i = 0; i < library->Pocet_objektov(); ++i)
-            fields_.models.push_back(library->ID_Meno_objektu(float(i)));
+    if (The_Device) {
+        const Manazer_Objektov_3D& library = Model_Library();
+        for (int i = 0; i < library.Pocet_objektov(); ++i)
+            fields_.models.push_back(library.ID_Meno_objektu(float(i)));
+    }
     changed();
 }
 
@@ -92,21 +94,20 @@ void ObjectEditor::choose_model(int index)
 {
     fields_.chosen_model = index >= 0 && index < int(fields_.models.size()) ? index : -1;
     fields_.texture_path.clear();
-    const Manazer_Objektov_3D* library = Editor_Level().models;
     // The texture is only shown; a model without one shows nothing.
-    if (library && fields_.chosen_model >= 0 && The_Device)
-        fields_.texture_path = Textures().Cesta_textury(library->ID_textury(float(fields_.chosen_model)));
+    if (fields_.chosen_model >= 0 && The_Device)
+        fields_.texture_path = Textures().Cesta_textury(Model_Library().ID_textury(float(fields_.chosen_model)));
     changed();
 }
 
 void ObjectEditor::add_to_scene()
 {
-    Manazer_Objektov_3D* library = Editor_Level().models;
-    if (!library)
+    if (!The_Device)
         return;
+    Manazer_Objektov_3D& library = Model_Library();
     Scena_3D& scene = Main_Scene();
-    std::string model = fields_.chosen_model >= 0 ? library->ID_Meno_objektu(float(fields_.chosen_model)) : "";
-    scene.Pridaj_objekt(model, "Predmet ", scene.Pocet_objektov(), {0, 0, 0}, 0, 0, 0, 1, *library);
+    std::string model = fields_.chosen_model >= 0 ? library.ID_Meno_objektu(float(fields_.chosen_model)) : "";
+    scene.Pridaj_objekt(model, "Predmet ", scene.Pocet_objektov(), {0, 0, 0}, 0, 0, 0, 1, library);
     scene.Pridaj_vlastnosti("None", 0, 0);
 }
 
@@ -141,9 +142,9 @@ void ObjectEditor::save()
 void ObjectEditor::load_original()
 {
     const EditorLevel& level = Editor_Level();
-    if (level.models) {
-        const FileOutcome outcome = Main_Scene().Nacitaj_databazu_sceny(level.scene_file, level.scene_name,
-                                                                         *level.models);
+    if (The_Device) {
+        const FileOutcome outcome =
+            Main_Scene().Nacitaj_databazu_sceny(level.scene_file, level.scene_name, Model_Library());
         fields_.status = outcome.ok ? std::string() : outcome.message;
     }
     clear_selection();

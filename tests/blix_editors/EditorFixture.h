@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,12 @@ inline std::vector<std::uint8_t> read_bytes(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline std::vector<std::unique_ptr<blix::Device>>& retired_devices()
+{
+    static std::vector<std::unique_ptr<blix::Device>> devices;
+    return devices;
+}
+
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +91,10 @@ protected:
     void TearDown() override
     {
         blix::Text_Font.reset();
-        blix::The_Device.reset();
+        // Kept alive: the program's texture manager and model library are
+        // made again when the device's address changes, which a freed and
+        // reused address would hide from the next test.
+        retired_devices().push_back(std::move(blix::The_Device));
         fs::remove_all(folder);
     }
     void Build_Paths()

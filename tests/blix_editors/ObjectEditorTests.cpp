@@ -39,14 +39,14 @@ protected:
         write_bytes(folder / "media/Maps/kov.bmp", bmp(4, 4, [](int, int) { return 0x3366ffu; }));
         std::ofstream(folder / "media/models/bedna.x") << x_square("drevo.bmp");
         std::ofstream(folder / "media/models/bomba.x") << x_square("kov.bmp");
-        library = std::make_unique<blix::Manazer_Objektov_3D>(*device, blix::Textures(), blix::Media_Paths.Maps);
-        library->PridajModel(blix::Media_Paths.Models + "bedna.x", "bedna");
-        library->PridajModel(blix::Media_Paths.Models + "bomba.x", "bomba");
-        ASSERT_EQ(library->Pocet_objektov(), 2) << library->last_error();
+        // The program's library, new for this device.
+        blix::Manazer_Objektov_3D& library = blix::Model_Library();
+        library.PridajModel(blix::Media_Paths.Models + "bedna.x", "bedna");
+        library.PridajModel(blix::Media_Paths.Models + "bomba.x", "bomba");
+        ASSERT_EQ(library.Pocet_objektov(), 2) << library.last_error();
         blix::Editor_Level() = {};
         blix::Editor_Level().scene_file = blix::Media_Paths.Scena + "level01.scena";
         blix::Editor_Level().scene_name = "level01.scena";
-        blix::Editor_Level().models = library.get();
         blix::Main_Scene().Resetuj_Scenu();
         blix::Selected_Object = -1;
         editor.load_models();
@@ -56,7 +56,6 @@ protected:
     {
         blix::Main_Scene().Resetuj_Scenu();
         blix::Editor_Level() = {};
-        library.reset();
         EditorFixture::TearDown();
     }
     void select(float object)
@@ -66,7 +65,6 @@ protected:
     }
     blix::Scena_3D& scene() { return blix::Main_Scene(); }
 
-    std::unique_ptr<blix::Manazer_Objektov_3D> library;
     blix::ObjectEditor editor;
 };
 
