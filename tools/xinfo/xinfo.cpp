@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Md2File.h"
+#include "WorldFiles.h"
 #include "XMesh.h"
 
 using namespace blix::assets;
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string path = argv[1];
+    // Scene and light files have no signature: known by their extension.
+    if (xinfo::is_world_file(path)) return xinfo::show_world_file(path);
     if (starts_with(path, "IDP2")) return show_md2(path);
     if (starts_with(path, "xof ")) return show_x(path);
     // Neither signature: let the X reader name the problem (missing file, bad header).
