@@ -42,14 +42,40 @@ bool on_screen(const ScreenBox& b, const ScreenBox& screen)
     return b.x >= screen.x && b.y >= screen.y && b.x + b.w <= screen.x + screen.w && b.y + b.h <= screen.y + screen.h;
 }
 
+// Beside the game on `side`; when the other window already sits there, also
+// beyond it, or next to it along the game window's edge.
+std::vector<ScreenBox> candidates(const ScreenBox& game, const ScreenBox& screen, const ScreenBox& window, Side side,
+                                  const ScreenBox* taken)
+{
+    const ScreenBox at = beside(game, screen, window, side);
+    std::vector<ScreenBox> out{at};
+    if (!taken || !Overlaps(at, *taken))
+        return out;
+    ScreenBox beyond = at, right = at, left = at;
+    switch (side) {
+    case Side::Left: beyond.x = taken->x - kGap - at.w; break;
+    case Side::Right: beyond.x = taken->x + taken->w + kGap; break;
+    case Side::Below: beyond.y = taken->y + taken->h + kGap; break;
+    case Side::Above: beyond.y = taken->y - kGap - at.h; break;
+    }
+    right.x = taken->x + taken->w + kGap;
+    left.x = taken->x - kGap - at.w;
+    if (side == Side::Left || side == Side::Right) {
+        right.x = left.x = at.x;
+        right.y = taken->y + taken->h + kGap;
+        left.y = taken->y - kGap - at.h;
+    }
+    out.insert(out.end(), {beyond, right, left});
+    return out;
+}
+
 ScreenBox place(const ScreenBox& game, const ScreenBox& screen, const ScreenBox& window,
                 const std::vector<Side>& sides, const ScreenBox* taken)
 {
-    for (Side side : sides) {
-        const ScreenBox at = beside(game, screen, window, side);
-        if (on_screen(at, screen) && !Overlaps(at, game) && !(taken && Overlaps(at, *taken)))
-            return at;
-    }
+    for (Side side : sides)
+        for (const ScreenBox& at : candidates(game, screen, window, side, taken))
+            if (on_screen(at, screen) && !Overlaps(at, game) && !(taken && Overlaps(at, *taken)))
+                return at;
     ScreenBox at = beside(game, screen, window, sides.front());
     at.x = std::clamp(at.x, screen.x, std::max(screen.x, screen.x + screen.w - at.w));
     at.y = std::clamp(at.y, screen.y, std::max(screen.y, screen.y + screen.h - at.h));
