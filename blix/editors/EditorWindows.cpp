@@ -64,6 +64,10 @@ void Show_Editor_Windows()
     }
     w.lights->show();
     w.objects->show();
+    // Shown windows count as active, as the shell's round start takes them
+    // (it turns the game's input off); the next pump sees where the
+    // keyboard really is and gives it back to the game if it is not here.
+    w.editor_active = true;
     Fl::check();
 }
 

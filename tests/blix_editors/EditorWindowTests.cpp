@@ -129,7 +129,12 @@ TEST_F(EditorWindows, GameInputIsOffWhileAnEditorWindowIsActive)
     XSync(display, False);
     const std::string other_id = std::to_string(other);
 
-    blix::Game_Input_Enabled = blix::kTrue;
+    // The round start turns the game's input off as the editors open; while
+    // the keyboard is elsewhere the game gets it back at once.
+    run("xdotool windowfocus --sync " + other_id);
+    blix::Show_Editor_Windows();
+    blix::Game_Input_Enabled = blix::kFalse;
+    EXPECT_TRUE(pump_until([] { return blix::Game_Input_Enabled == blix::kTrue; }));
     for (const std::string& editor : {lights, objects}) {
         run("xdotool windowfocus --sync " + editor);
         EXPECT_TRUE(pump_until([] { return blix::Game_Input_Enabled == blix::kFalse; })) << editor;
