@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "EngineAssets.h"
-#include "GameRules.h"
 #include "Globals.h"
+#include "SubMain.h"
 
 namespace blix {
 
@@ -49,7 +49,9 @@ explozia& Particles()
 {
     static Bound<explozia> slot;
     return slot.get([](Device&, Manazer_Textur& t) {
-        return std::make_unique<explozia>(t, [] { return Game_Random(); });
+        // The fire draws from the shell's generator; the rules' own draws
+        // (bonus drops) stay apart so they can be scripted.
+        return std::make_unique<explozia>(t, [] { return Rnd(); });
     });
 }
 

@@ -6,7 +6,6 @@
 #include "FrontEndScreens.h"
 #include "Help.h"
 #include "Inicializacia.h"
-#include "Level.h"
 #include "SubMain.h"
 
 namespace blix {
@@ -84,7 +83,7 @@ RoundEndOutcome Round_End_Sequence()
     Hit_Registered = kFalse;
     Round_Over = kFalse;
     Round_End_Timer = 0;
-    Setup_Level(Selected_Level);
+    call_hook(game_hooks().Setup_Level, static_cast<int>(Selected_Level));
     return RoundEndOutcome::NewRound;
 }
 

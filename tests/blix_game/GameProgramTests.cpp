@@ -1,0 +1,344 @@
+// The real blix program in a window under the test run's X server, played
+// with real key events (xdotool) and judged by the window's pixels: a crate
+// broken by the red player's bomb, the score in the head-up display, the end
+// picture after Escape, the duel's winner picture and the way back to the menu.
+#include <gtest/gtest.h>
+
+#include "Help.h"
+#include "Image.h"
+#include "Inicializacia.h"
+
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const std::string kMedia = fs::path(BLIX_EXECUTABLE).parent_path().string() + "/media/";
+
+std::string run(const std::string& command)
+{
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        pclose(pipe);
+    }
+    return out;
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned long> pixels;  // 0xRRGGBB
+    unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+Picture grab(unsigned long window)
+{
+    Picture picture;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return picture;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, window, &attributes)) {
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                      AllPlanes, ZPixmap)) {
+            picture.width = attributes.width;
+            picture.height = attributes.height;
+            for (int y = 0; y < attributes.height; ++y)
+                for (int x = 0; x < attributes.width; ++x)
+                    picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return picture;
+}
+
+// Whether the window shows the picture `file` of the screens folder, drawn at
+// (left, top) in its own size: samples on a grid, outside `skip` (x, y, w,
+// h), nearly all close.
+bool shows(const Picture& shown, const std::string& file, std::array<int, 4> skip = {0, 0, 0, 0}, int left = 0,
+           int top = 0)
+{
+    auto image = blix::assets::load_image(kMedia + "Maps/plocha/" + file);
+    if (!image || shown.width != 640 || shown.height != 480 || left + image->width > 640 ||
+        top + image->height > 480)
+        return false;
+    const int step = image->width < 640 ? 4 : 16;
+    int samples = 0, close = 0;
+    for (int y = step / 2; y < image->height; y += step)
+        for (int x = step / 2; x < image->width; x += step) {
+            if (x >= skip[0] && x < skip[0] + skip[2] && y >= skip[1] && y < skip[1] + skip[3])
+                continue;
+            const std::uint8_t* p = &image->pixels[(std::size_t(y) * std::size_t(image->width) + std::size_t(x)) * 4];
+            const unsigned long s = shown.at(left + x, top + y);
+            const int d = std::max({std::abs(int(s >> 16 & 0xFF) - p[0]), std::abs(int(s >> 8 & 0xFF) - p[1]),
+                                    std::abs(int(s & 0xFF) - p[2])});
+            ++samples;
+            close += d <= 24;
+        }
+    return samples > 0 && close >= samples * 95 / 100;
+}
+
+// Pixels that differ clearly between two pictures inside a rectangle.
+int changed_pixels(const Picture& a, const Picture& b, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned long p = a.at(x, y), q = b.at(x, y);
+            n += std::abs(int(p >> 16 & 0xFF) - int(q >> 16 & 0xFF)) + std::abs(int(p >> 8 & 0xFF) - int(q >> 8 & 0xFF)) +
+                     std::abs(int(p & 0xFF) - int(q & 0xFF)) > 60;
+        }
+    return n;
+}
+
+// Where a point of the arena lands in the 640 x 480 window: the game's camera,
+// 16 above the arena looking straight down, as Update_Round sets it.
+std::pair<int, int> on_screen(float x, float z)
+{
+    using namespace blix;
+    Screen_Width = 640;
+    Screen_Height = 480;
+    Set_Projection(0.1f, 100.0f);
+    const float angle = (1.0f - 90.0f) * kDegreesToRadians;
+    Camera_Position = {0.5f * std::cos(angle), 16, -0.5f * std::sin(angle)};
+    Camera_Pitch = 90;
+    Camera_Yaw = 1;
+    Camera_Velocity = {};
+    Update_Camera(kFalse, kFalse, kFalse);
+    Viewport viewport;
+    viewport.width = 640;
+    viewport.height = 480;
+    const Vector3 p = vec3_project({x, 0.9f, z}, viewport, Projection_Matrix, View_Matrix, matrix_identity());
+    return {int(std::lround(p.x)), int(std::lround(p.y))};
+}
+
+// Mean colour of a square of side 2r + 1 around (cx, cy).
+std::array<double, 3> mean(const Picture& p, int cx, int cy, int r)
+{
+    std::array<double, 3> sum{};
+    int n = 0;
+    for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+            const unsigned long c = p.at(x, y);
+            sum[0] += double(c >> 16 & 0xFF);
+            sum[1] += double(c >> 8 & 0xFF);
+            sum[2] += double(c & 0xFF);
+            ++n;
+        }
+    for (double& s : sum)
+        s /= n;
+    return sum;
+}
+
+// Near-white pixels in a rectangle: the head-up texts are white.
+int white_pixels(const Picture& p, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned long c = p.at(x, y);
+            n += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200;
+        }
+    return n;
+}
+
+class GameProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        folder = fs::temp_directory_path() / ("blix-game-program-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(99);
+            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr))
+                _exit(98);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execl(BLIX_EXECUTABLE, BLIX_EXECUTABLE, static_cast<char*>(nullptr));
+            _exit(97);
+        }
+        for (int i = 0; i < 100 && window.empty(); ++i) {
+            std::istringstream ids(run("xdotool search --pid " + std::to_string(pid) + " --name ZERADED 2>/dev/null"));
+            ids >> window;
+            if (window.empty())
+                std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_FALSE(window.empty()) << errors();
+    }
+
+    void TearDown() override
+    {
+        if (!window.empty())
+            run("xdotool keyup Shift_R Left Escape 2>/dev/null");
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        fs::remove_all(folder);
+    }
+
+    void key_down(const std::string& key) { run("xdotool windowfocus --sync " + window + " keydown " + key); }
+    void key_up(const std::string& key) { run("xdotool keyup " + key); }
+    // Held long enough for a key poll to see it.
+    void hold(const std::string& key, const char* seconds = "0.4")
+    {
+        run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + seconds + " keyup " + key);
+    }
+    Picture picture() { return grab(std::stoul(window)); }
+
+    // Waits until the window shows the picture; false after `limit`.
+    bool wait_for(const std::string& file, std::chrono::milliseconds limit, std::array<int, 4> skip = {0, 0, 0, 0})
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (shows(picture(), file, skip))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    int wait_exit(std::chrono::milliseconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return -1;
+    }
+
+    std::string errors()
+    {
+        std::ifstream in(folder / "stderr.txt");
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    fs::path folder;
+    pid_t pid = -1;
+    std::string window;
+};
+
+// The crate the red player walks into first, going left from its start along
+// z = 5, read from the level's scene file: its x, and whether it is the only
+// crate a range-1 bomb in front of it reaches.
+float first_crate_left_of_red_start()
+{
+    std::ifstream in(kMedia + "Scena/level01.scena", std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    float best = -100;
+    for (std::size_t at = 4; at + 125 <= bytes.size(); at += 125) {
+        float x, z;
+        std::memcpy(&x, &bytes[at + 62], 4);
+        std::memcpy(&z, &bytes[at + 70], 4);
+        if (z == 5 && x < 7 && x > best && bytes.compare(at + 92, 4, "None") == 0)
+            best = x;
+    }
+    return best;
+}
+
+TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBackToTheMenu)
+{
+    const float crate = first_crate_left_of_red_start();
+    ASSERT_GT(crate, -8) << "level01.scena holds no crate on the red player's row";
+    ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
+    hold("1");
+    std::this_thread::sleep_for(1500ms);
+    const Picture arena = picture();
+    ASSERT_EQ(arena.width, 640);
+    EXPECT_FALSE(shows(arena, "UVOD.bmp"));
+    // The head-up display: the eight bonus icons, read against their pictures.
+    auto icon = blix::assets::load_image(kMedia + "Maps/bonusA.bmp");
+    ASSERT_TRUE(icon) << icon.error();
+    const std::uint8_t* middle = &icon->pixels[(std::size_t(icon->height / 2) * std::size_t(icon->width) +
+                                                std::size_t(icon->width / 2)) * 4];
+    for (int left : {2, 606}) {
+        const unsigned long c = arena.at(left + 16, 2 + 16);
+        EXPECT_NEAR(double(c >> 16 & 0xFF), middle[0], 40) << "icon A at x = " << left;
+        EXPECT_NEAR(double(c >> 8 & 0xFF), middle[1], 40);
+    }
+    // Both characters on their start cells: something unlike the floor beside them.
+    const auto [red_x, red_y] = on_screen(7, 5);
+    const auto [blue_x, blue_y] = on_screen(-7, -5);
+    const auto [crate_x, crate_y] = on_screen(crate, 5);
+    const auto crate_before = mean(arena, crate_x, crate_y, 4);
+    const int score_before = white_pixels(arena, 552, 144, 640, 162);
+    EXPECT_GT(score_before, 20) << "\"Score : 0\" in the right column";
+
+    // Left until the crate stops the red player, one bomb, then wait for the blast.
+    hold("Left", "2.5");
+    hold("Shift_R", "0.3");
+    std::this_thread::sleep_for(3500ms);
+    const Picture after = picture();
+    const auto crate_after = mean(after, crate_x, crate_y, 4);
+    const double change = std::abs(crate_after[0] - crate_before[0]) + std::abs(crate_after[1] - crate_before[1]) +
+                          std::abs(crate_after[2] - crate_before[2]);
+    EXPECT_GT(change, 40) << "the crate at (" << crate << ", 5) is gone";
+    EXPECT_GT(changed_pixels(arena, after, 552, 144, 640, 162), 10) << "the red player's score reads 10";
+    EXPECT_EQ(changed_pixels(arena, after, 0, 144, 90, 162), 0) << "the blue player's score stays 0";
+    // The red player left its start cell; the blue one is still on its own.
+    const auto red_then = mean(arena, red_x, red_y, 3), red_now = mean(after, red_x, red_y, 3);
+    EXPECT_GT(std::abs(red_then[0] - red_now[0]) + std::abs(red_then[1] - red_now[1]) +
+                  std::abs(red_then[2] - red_now[2]), 20);
+    const auto blue_then = mean(arena, blue_x, blue_y, 3), blue_now = mean(after, blue_x, blue_y, 3);
+    EXPECT_LT(std::abs(blue_then[2] - blue_now[2]), 40);
+
+    hold("Escape", "0.3");
+    EXPECT_TRUE(wait_for("koniec hry.bmp", 2s)) << "Escape shows the end picture at once";
+    EXPECT_TRUE(wait_for("vyhralc.bmp", 6s)) << "10 to 0: the red player wins";
+    EXPECT_TRUE(wait_for("UVOD.bmp", 6s)) << "and the menu comes back";
+    hold("Escape", "0.6");
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+TEST_F(GameProgram, ADuelEndsOnTheWinnerPictureAfterThreeLossesAndReturnsToTheMenu)
+{
+    const std::array<int, 4> banner{0, 286, 269, 40};
+    ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
+    hold("4");
+    EXPECT_TRUE(shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286)) << "the duel banner is shown";
+    EXPECT_TRUE(shows(picture(), "UVOD.bmp", banner)) << "over the intro";
+    hold("1");
+    // The red player lays a bomb on its own cell and waits in it, round after round.
+    key_down("Shift_R");
+    const bool winner = wait_for("vyhralm.bmp", 45s);
+    key_up("Shift_R");
+    EXPECT_TRUE(winner) << "the blue player wins the duel";
+    EXPECT_TRUE(wait_for("UVOD.bmp", 6s, banner)) << "back to the menu, still in duel mode";
+    EXPECT_TRUE(shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286)) << "with the duel banner";
+    hold("Escape", "0.6");
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+} // namespace

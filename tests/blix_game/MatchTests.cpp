@@ -1,0 +1,183 @@
+// Whole matches through the program's own loops on the headless window: the
+// menu keys, a scripted pair of players, the round end, the winner pictures
+// and the way back to the menu.
+#include "GameFixture.h"
+
+using namespace blix;
+using namespace game_tests;
+
+namespace {
+
+class Match : public Game {
+protected:
+    void SetUp() override
+    {
+        Game::SetUp();
+        GameHooks& h = game_hooks();
+        auto setup = h.Setup_Level;
+        h.Setup_Level = [this, setup](int level) {
+            ++setups;
+            setup(level);
+        };
+        auto round_start = h.Reset_Statistics;
+        h.Reset_Statistics = [this, round_start] {
+            ++rounds;
+            round_start();
+        };
+        auto release = h.Release_Level;
+        h.Release_Level = [this, release] {
+            ++front_ends;
+            release();
+        };
+        each_pump = [this] {
+            const std::string picture = full_screen_picture();
+            if (picture != (pictures.empty() ? "" : pictures.back()))
+                pictures.push_back(picture);
+            if (Round_Over == kFalse && rounds > 0 && front_ends == 0)
+                ++passes_in_play;
+            script();
+        };
+    }
+
+    // Plays the program until it ends: `menu` are the keys to give on the
+    // menu (each held until it was taken), then the players' script runs
+    // until the game goes back to the menu, where Escape ends the program.
+    int play(std::vector<std::uint8_t> menu, std::function<void()> players)
+    {
+        script = [this, menu, players]() mutable {
+            keys.release_all();
+            if (front_ends > 0) {
+                keys.press(kEscape);
+                return;
+            }
+            if (rounds == 0) {
+                if (menu.size() > 1 && menu[0] == kKey4 && Game_Mode == 2)
+                    menu.erase(menu.begin());
+                keys.press(menu.front());
+                return;
+            }
+            last_scores = Score;
+            last_limits = Bomb_Limit;
+            if (Round_Over == kFalse)
+                players();
+        };
+        return Main(window, "", folder.string() + "/");
+    }
+
+    // Walks player q towards x = `x` on its row; true once it is there.
+    bool walk(int q, float x)
+    {
+        const Player& p = Players[std::size_t(q)];
+        if (p.position.x < x - 0.03f) {
+            keys.press(kPlayerKeys[q].right);
+            return false;
+        }
+        if (p.position.x > x + 0.03f) {
+            keys.press(kPlayerKeys[q].left);
+            return false;
+        }
+        return true;
+    }
+
+    // Walks player q to x = `x`, then holds its bomb key until it has a bomb
+    // on the board, once.
+    void walk_and_bomb(int q, float x, bool& laid)
+    {
+        if (!walk(q, x))
+            return;
+        for (const Bomb& b : Bombs)
+            laid = laid || (b.active != kFalse && b.owner == float(q));
+        if (!laid)
+            keys.press(kPlayerKeys[q].bomb);
+    }
+
+    std::function<void()> script;
+    std::array<float, 2> last_scores{}, last_limits{};
+    int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0;
+    std::vector<std::string> pictures;
+};
+
+TEST_F(Match, AScoreMatchEndsWhenTheLastCrateAndBonusAreGoneAndShowsTheWinner)
+{
+    std::vector<std::string> rows(11, std::string(15, '.'));
+    rows[0] = "............c..";  // (5, 5), next to player 0's bomb at (6, 5)
+    rows[1] = ".............c.";  // (6, 4)
+    rows[10] = "..c............"; // (-5, -5), next to player 1's bomb at (-6, -5)
+    arena(rows);
+    // The first crate broken, at (5, 5), drops bonus A where it stood.
+    randoms = {1.0f / 6 + 0.01f, 0.0f};
+    bool laid[2] = {false, false};
+    int passes_with_bonus_only = 0;
+    const int status = play({kKey1}, [&] {
+        if (crates_left() > 0) {
+            walk_and_bomb(0, 6, laid[0]);
+            walk_and_bomb(1, -6, laid[1]);
+        } else if (++passes_with_bonus_only > 100) {
+            walk(0, 5);  // player 0 goes to pick it up
+        }
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(front_ends, 1);
+    EXPECT_GT(passes_with_bonus_only, 100) << "the round went on while the bonus lay there";
+    EXPECT_EQ(last_scores[0], 21);
+    EXPECT_EQ(last_scores[1], 10);
+    EXPECT_EQ(last_limits[0], 2);
+    const std::vector<std::string> expected{"Nahravam.bmp", "UVOD.bmp", "", "vyhralc.bmp", "UVOD.bmp"};
+    EXPECT_EQ(pictures, expected);
+}
+
+TEST_F(Match, EqualScoresShowNoWinnerPicture)
+{
+    std::vector<std::string> rows(11, std::string(15, '.'));
+    rows[0] = "............c..";
+    rows[10] = "..c............";
+    arena(rows);
+    bool laid[2] = {false, false};
+    const int status = play({kKey1}, [&] {
+        walk_and_bomb(0, 6, laid[0]);
+        walk_and_bomb(1, -6, laid[1]);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(front_ends, 1);
+    const std::vector<std::string> expected{"Nahravam.bmp", "UVOD.bmp", "", "UVOD.bmp"};
+    EXPECT_EQ(pictures, expected);
+}
+
+TEST_F(Match, ADuelEndsAfterThreeLossesOnTheWinnersPicture)
+{
+    arena({});
+    std::vector<float> losses_at_setup;
+    const int status = play({kKey4, kKey1}, [&] {
+        // Player 0 lays a bomb on its own cell and waits in it.
+        if (setups > int(losses_at_setup.size()))
+            losses_at_setup.push_back(Losses[0]);
+        if (!any_bomb())
+            keys.press(kRightShift);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(setups, 3) << "one set-up per round";
+    EXPECT_EQ(losses_at_setup, (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(front_ends, 1);
+    ASSERT_GE(pictures.size(), 2u);
+    EXPECT_EQ(pictures[pictures.size() - 2], "vyhralm.bmp") << "player 1 wins";
+    EXPECT_EQ(pictures.back(), "UVOD.bmp");
+    EXPECT_EQ(Game_Mode, 2) << "the mode stays chosen";
+}
+
+TEST_F(Match, EscapeDuringARoundShowsTheEndPictureAndGoesBackToTheMenu)
+{
+    arena({"..............c"});
+    int passes = 0;
+    const int status = play({kKey1}, [&] {
+        if (++passes == 20)
+            keys.press(kEscape);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(front_ends, 1);
+    ASSERT_GE(pictures.size(), 2u);
+    EXPECT_EQ(pictures[pictures.size() - 2], "koniec hry.bmp");
+    EXPECT_EQ(pictures.back(), "UVOD.bmp");
+}
+
+} // namespace
