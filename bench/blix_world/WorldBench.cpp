@@ -157,6 +157,17 @@ bool lowest_index_wins()
 
 std::string scene_path() { return (engine().folder / "bench.scena").string(); }
 
+// The 1,000-record file the load and the raw baselines read.
+void make_scene_file()
+{
+    static bool made = false;
+    if (made)
+        return;
+    Scena_3D s;
+    fill(s, 1000, false);
+    made = bool(s.Uloz_databazu_sceny(scene_path()));
+}
+
 void SaveScene(benchmark::State& state)
 {
     Scena_3D s;
@@ -170,6 +181,7 @@ BENCHMARK(SaveScene);
 
 std::vector<std::uint8_t> file_bytes()
 {
+    make_scene_file();
     std::ifstream in(scene_path(), std::ios::binary);
     return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -188,6 +200,7 @@ BENCHMARK(WriteBytes);
 
 void LoadScene(benchmark::State& state)
 {
+    make_scene_file();
     Scena_3D s;
     for (auto _ : state)
         if (!s.Nacitaj_databazu_sceny(scene_path(), "bench.scena", *engine().library))

@@ -63,6 +63,7 @@ FileOutcome Scena_3D::Nacitaj_databazu_sceny(const std::string& FileName, const 
     const SceneFileData data = parse_scene_file(bytes.value(), label);
 
     Resetuj_Scenu();
+    objects_.reserve(data.records.size());
     for (std::size_t k = 0; k < data.records.size(); ++k) {
         const SceneFileRecord& r = data.records[k];
         // The stored model id, id2 and flags are not used: the model is
