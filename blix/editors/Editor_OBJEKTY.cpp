@@ -147,9 +147,12 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
         static_cast<ObjectEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    status_ = add_label(10, 642, 290, "");
+    // What went wrong with the last save or load; long texts wrap.
+    status_ = add_label(10, 638, 290, "");
+    status_->size(290, 32);
+    status_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     status_->labelcolor(FL_RED);
-    status_->labelsize(12);
+    status_->labelsize(11);
     end();
 
     // No close box: a close request (or Escape) leaves the window open.

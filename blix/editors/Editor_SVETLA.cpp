@@ -102,9 +102,12 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
         static_cast<LightEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    status_ = add_label(10, 398, 280, "");
+    // What went wrong with the last save or load; long texts wrap.
+    status_ = add_label(10, 396, 280, "");
+    status_->size(280, 32);
+    status_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     status_->labelcolor(FL_RED);
-    status_->labelsize(12);
+    status_->labelsize(11);
     end();
 
     editor_.set_on_change([this] { sync(); });
