@@ -50,6 +50,20 @@ bool pump_until(const std::function<bool()>& done)
     return false;
 }
 
+// Runs `action` (xdotool) on a helper thread while this thread pumps the
+// windows' events, as the game loop would.
+void while_pumping(const std::function<void()>& action)
+{
+    std::atomic<bool> finished = false;
+    std::thread helper([&] {
+        action();
+        finished = true;
+    });
+    pump_until([&] { return finished.load(); });
+    helper.join();
+    blix::Pump_Editor_Windows();
+}
+
 std::string visible_window(const std::string& caption)
 {
     std::istringstream ids(run("xdotool search --onlyvisible --name '^" + caption + "$' 2>/dev/null"));
@@ -172,8 +186,8 @@ TEST_F(EditorWindows, ColourBoxOpensThePaletteAndTheClickedColourPaintsTheLight)
 
     // The colour boxes sit at (125..175, 200..224) and below, 30 pixels apart.
     const auto pick = [&](const std::function<void(const std::string& palette)>& in_palette) {
-        std::atomic<bool> finished = false;
-        std::thread clicker([&] {
+        // The palette's modal loop runs inside the pump until it closes.
+        while_pumping([&] {
             run("xdotool mousemove --sync --window " + lights + " 150 242 click 1");
             std::string palette;
             for (int i = 0; i < 100 && palette.empty(); ++i) {
@@ -182,12 +196,7 @@ TEST_F(EditorWindows, ColourBoxOpensThePaletteAndTheClickedColourPaintsTheLight)
             }
             if (!palette.empty())
                 in_palette(palette);
-            finished = true;
         });
-        // The palette's modal loop runs inside this pump until it closes.
-        pump_until([&] { return finished.load(); });
-        blix::Pump_Editor_Windows();
-        clicker.join();
     };
 
     // The picture starts at (8, 8) inside its frame: (30, 20) is red.
@@ -216,6 +225,32 @@ TEST_F(EditorWindows, ColourBoxOpensThePaletteAndTheClickedColourPaintsTheLight)
     EXPECT_EQ(blix::palette_colour, -1);
     EXPECT_FLOAT_EQ(blix::Light_Table().at(3).diffuse.r, 0.025f);
     EXPECT_EQ(pixel(lights, 150, 242), 0xFF0000u);
+}
+
+TEST_F(EditorWindows, TypedStepsAndRangeReachTheLight)
+{
+    blix::Light_Editor().reset_lights();
+    blix::Light_Editor().add_light();
+    blix::Selected_Light = 3;
+    blix::Light_Editor().Me_Refresh_Nastavenia();
+    const float x = blix::Light_Table().at(3).position.x;
+    const auto type_into = [&](int box_x, int box_y, const std::string& text) {
+        while_pumping([&] {
+            run("xdotool windowfocus --sync " + lights + " mousemove --sync --window " + lights + " " +
+                std::to_string(box_x) + " " + std::to_string(box_y) + " click 1 key ctrl+a type '" + text + "'");
+        });
+    };
+    // Range (75..155, 165..189): "2,5" with the home locale's comma.
+    type_into(110, 177, "2,5");
+    EXPECT_EQ(blix::Light_Table().at(3).range, 2.5f);
+    // Move (75..155, 135..159): not a number, then "+ >" in the X: row.
+    type_into(110, 147, "abc");
+    run("xdotool mousemove --sync --window " + lights + " 230 52 click 1");
+    EXPECT_TRUE(pump_until([] { return blix::Light_Editor().fields().move_step == "1"; }));
+    EXPECT_EQ(blix::Light_Table().at(3).position.x, x);
+    type_into(110, 147, "0.5");
+    run("xdotool mousemove --sync --window " + lights + " 230 52 click 1");
+    EXPECT_TRUE(pump_until([&] { return blix::Light_Table().at(3).position.x == x + 0.5f; }));
 }
 
 } // namespace
