@@ -65,24 +65,24 @@ Fl_Button* Editor_OBJEKTY::add_button(int x, int y, int w, const char* text, std
     return b;
 }
 
-Fl_Input* Editor_OBJEKTY::add_input(int x, int y, int w, void (ObjectEditor::*changed)(const std::string&))
+Fl_Input* Editor_OBJEKTY::add_input(int x, int y, int w, std::function<void(const std::string&)> changed)
 {
     auto* input = new Fl_Input(x, y, w, kRow);
     input->when(FL_WHEN_CHANGED);
-    actions_.push_back([this, input, changed] { (editor_.*changed)(input->value()); });
+    actions_.push_back([input, changed] { changed(input->value()); });
     input->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); }, &actions_.back());
     return input;
 }
 
 Fl_Input_Choice* Editor_OBJEKTY::add_choice(int x, int y, int w, const std::vector<std::string>& items,
-                                            void (ObjectEditor::*changed)(const std::string&))
+                                            std::function<void(const std::string&)> changed)
 {
     auto* choice = new Fl_Input_Choice(x, y, w, kRow);
     for (const std::string& item : items)
         choice->add(item.c_str());
     choice->when(FL_WHEN_CHANGED);
     choice->input()->when(FL_WHEN_CHANGED);
-    actions_.push_back([this, choice, changed] { (editor_.*changed)(choice->value()); });
+    actions_.push_back([choice, changed] { changed(choice->value()); });
     choice->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); },
                      &actions_.back());
     return choice;
@@ -107,7 +107,7 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
     name_->labelsize(12);
 
     add_label(10, 190, 60, "Move");
-    move_step_ = add_input(75, 190, 70, &ObjectEditor::move_step_changed);
+    move_step_ = add_input(75, 190, 70, [this](const std::string& text) { editor_.move_step_changed(text); });
     const char* rows[3] = {"X:", "Y:", "Z:"};
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 218 + axis * 28;
@@ -119,7 +119,8 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
     }
 
     add_label(10, 306, 60, "Rotácia");
-    rotation_step_ = add_input(75, 306, 70, &ObjectEditor::rotation_step_changed);
+    rotation_step_ =
+        add_input(75, 306, 70, [this](const std::string& text) { editor_.rotation_step_changed(text); });
     for (int axis = 0; axis < 3; ++axis) {
         const int y = 334 + axis * 28;
         const auto a = static_cast<ObjectEditor::Axis>(axis);
@@ -129,14 +130,17 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
     }
 
     add_label(10, 422, 60, "Scale");
-    scale_ = add_input(75, 422, 70, &ObjectEditor::scale_changed);
+    scale_ = add_input(75, 422, 70, [this](const std::string& text) { editor_.scale_changed(text); });
 
     add_label(10, 452, 110, "Udalosť : ");
-    event_ = add_choice(120, 452, 180, ObjectEditor::event_labels(), &ObjectEditor::event_changed);
+    event_ = add_choice(120, 452, 180, ObjectEditor::event_labels(),
+                        [this](const std::string& text) { editor_.event_changed(text); });
     add_label(10, 482, 110, "% účinnosti");
-    efficiency_ = add_choice(120, 482, 90, ObjectEditor::percent_choices(), &ObjectEditor::efficiency_changed);
+    efficiency_ = add_choice(120, 482, 90, ObjectEditor::percent_choices(),
+                             [this](const std::string& text) { editor_.efficiency_changed(text); });
     add_label(10, 512, 110, "% opotrebenia");
-    wear_ = add_choice(120, 512, 90, ObjectEditor::percent_choices(), &ObjectEditor::wear_changed);
+    wear_ = add_choice(120, 512, 90, ObjectEditor::percent_choices(),
+                       [this](const std::string& text) { editor_.wear_changed(text); });
 
     add_button(10, 546, 140, "Zmaž", [this] { editor_.delete_object(); });               // Command15
     add_button(160, 546, 140, "Reset", [this] { editor_.reset_scene(); });               // Command17

@@ -33,9 +33,9 @@ public:
 
 private:
     Fl_Button* add_button(int x, int y, int w, const char* text, std::function<void()> action);
-    Fl_Input* add_input(int x, int y, int w, void (ObjectEditor::*changed)(const std::string&));
+    Fl_Input* add_input(int x, int y, int w, std::function<void(const std::string&)> changed);
     Fl_Input_Choice* add_choice(int x, int y, int w, const std::vector<std::string>& items,
-                                void (ObjectEditor::*changed)(const std::string&));
+                                std::function<void(const std::string&)> changed);
     void show_texture(const std::string& path);
 
     ObjectEditor& editor_;

@@ -184,17 +184,20 @@ void LightEditor::colour_picked(std::int32_t colour)
         Nastav_Svetlo& nastav = Editor_Light().nastav;
         const float red = kPickScale * float(r) / 255.0f, green = kPickScale * float(g) / 255.0f,
                     blue = kPickScale * float(b) / 255.0f;
-        using Setter = void (Nastav_Svetlo::*)(float);
-        const Setter setters[9] = {&Nastav_Svetlo::Nastav_Svetlo_Ambient_R,  &Nastav_Svetlo::Nastav_Svetlo_Ambient_G,
-                                   &Nastav_Svetlo::Nastav_Svetlo_Ambient_B,  &Nastav_Svetlo::Nastav_Svetlo_Diffuse_R,
-                                   &Nastav_Svetlo::Nastav_Svetlo_Diffuse_G,  &Nastav_Svetlo::Nastav_Svetlo_Diffuse_B,
-                                   &Nastav_Svetlo::Nastav_Svetlo_Specular_R, &Nastav_Svetlo::Nastav_Svetlo_Specular_G,
-                                   &Nastav_Svetlo::Nastav_Svetlo_Specular_B};
-        const float values[3] = {red, green, blue};
-        for (int k = 0; k < 9; ++k) {
-            (nastav.*setters[k])(values[k % 3]);
+        // Each component is handed to the device as soon as it is set.
+        const auto set = [&nastav](void (Nastav_Svetlo::*setter)(float), float value) {
+            (nastav.*setter)(value);
             nastav.Nastav_Svetlo_Aktivuj_Zmeny();
-        }
+        };
+        set(&Nastav_Svetlo::Nastav_Svetlo_Ambient_R, red);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Ambient_G, green);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Ambient_B, blue);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Diffuse_R, red);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Diffuse_G, green);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Diffuse_B, blue);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Specular_R, red);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Specular_G, green);
+        set(&Nastav_Svetlo::Nastav_Svetlo_Specular_B, blue);
     }
     changed();
 }
