@@ -72,6 +72,9 @@ public:
     // pictures: waits so its passes run no faster than 60 per second instead
     // of spinning.
     virtual void pace_pass() {}
+    // Where the window lies on the screen, frame included (screen pixels),
+    // so tool windows can be opened beside it. False when unknown.
+    virtual bool screen_frame(Rect& frame) const { (void)frame; return false; }
 };
 
 class HeadlessWindow : public Window {

@@ -44,6 +44,8 @@ struct GameHooks {
     std::function<void(int player)> Draw_Floor_Light;
     std::function<void()> Update_Particles;
     std::function<void()> Editor_Overlays;
+    // Runs the editor windows' waiting events, after the main window's.
+    std::function<void()> Pump_Editor_Windows;
     std::function<void()> Draw_Head_Up_Display;
     // Return_To_Front_End: lights, level mesh, bomb scene, floor, 3D batch.
     std::function<void()> Release_Level;

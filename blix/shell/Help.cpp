@@ -1,6 +1,7 @@
 #include "Help.h"
 
 #include "Form1.h"
+#include "GameHooks.h"
 #include "Inicializacia.h"
 #include "KeyNames.h"
 
@@ -33,6 +34,7 @@ void Pump_Messages()
 {
     if (Main_Window)
         Main_Window->pump_events(form1());
+    call_hook(game_hooks().Pump_Editor_Windows);
 }
 
 void Begin_Frame()

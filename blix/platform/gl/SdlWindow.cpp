@@ -238,6 +238,20 @@ public:
         }
     }
 
+    bool screen_frame(Rect& frame) const override
+    {
+        if (!window_)
+            return false;
+        int x = 0, y = 0, w = 0, h = 0, top = 0, left = 0, bottom = 0, right = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        SDL_GetWindowSize(window_, &w, &h);
+        // Without a window manager there is no frame (the call then fails).
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0)
+            top = left = bottom = right = 0;
+        frame = Rect{x - left, y - top, x + w + right, y + h + bottom};
+        return true;
+    }
+
     void close() override
     {
         if (window_) {

@@ -1,0 +1,11 @@
+#include "EditorLevel.h"
+
+namespace blix {
+
+EditorLevel& Editor_Level()
+{
+    static EditorLevel level;
+    return level;
+}
+
+} // namespace blix

@@ -1,0 +1,146 @@
+#include "Editor_SVETLA.h"
+
+#include "Paleta.h"
+
+#include <FL/Fl.H>
+
+namespace blix {
+
+namespace {
+
+constexpr int kRow = 24;
+
+// Picture1..3: colour boxes that open the palette when clicked.
+class ColourBox : public Fl_Box {
+public:
+    ColourBox(int x, int y, int w, int h) : Fl_Box(x, y, w, h)
+    {
+        box(FL_DOWN_BOX);
+        color(FL_WHITE);
+    }
+    int handle(int event) override
+    {
+        if (event == FL_PUSH) {
+            do_callback();
+            return 1;
+        }
+        return Fl_Box::handle(event);
+    }
+};
+
+Fl_Box* add_label(int x, int y, int w, const char* text)
+{
+    auto* box = new Fl_Box(x, y, w, kRow, text);
+    box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    return box;
+}
+
+void set_input(Fl_Input* input, const std::string& text)
+{
+    if (text != input->value())
+        input->value(text.c_str());
+}
+
+void set_label(Fl_Box* box, const std::string& text)
+{
+    if (!box->label() || text != box->label())
+        box->copy_label(text.c_str());
+}
+
+} // namespace
+
+Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHeight, "Svetla"), editor_(editor)
+{
+    add_label(10, 10, 60, "Svetlo : ");
+    name_ = add_label(70, 10, 220, "None");
+    name_->labelfont(FL_COURIER);
+    name_->labelsize(12);
+
+    const char* rows[3] = {"X:", "Y:", "Z:"};
+    for (int axis = 0; axis < 3; ++axis) {
+        const int y = 40 + axis * 30;
+        const auto a = static_cast<LightEditor::Axis>(axis);
+        add_label(10, y, 25, rows[axis]);
+        add_button(35, y - 1, 50, "< --", [this, a] { editor_.move(a, -1); });          // Command5, 1, 3
+        coordinates_[std::size_t(axis)] = add_label(92, y, 110, "0");
+        add_button(205, y - 1, 50, "+ >", [this, a] { editor_.move(a, +1); });         // Command6, 2, 4
+    }
+
+    add_label(10, 135, 60, "Move");
+    move_step_ = new Fl_Input(75, 135, 80, kRow);
+    move_step_->when(FL_WHEN_CHANGED);
+    move_step_->callback([](Fl_Widget* w, void* data) {
+        static_cast<LightEditor*>(data)->move_step_changed(static_cast<Fl_Input*>(w)->value());
+    }, &editor_);
+
+    add_label(10, 165, 60, "Range");
+    range_ = new Fl_Input(75, 165, 80, kRow);
+    range_->when(FL_WHEN_CHANGED);
+    range_->callback([](Fl_Widget* w, void* data) {
+        static_cast<LightEditor*>(data)->range_changed(static_cast<Fl_Input*>(w)->value());
+    }, &editor_);
+
+    const char* colour_rows[3] = {"Ambient RGB", "Diffuse RGB", "Specular RGB"};
+    for (int k = 0; k < 3; ++k) {
+        const int y = 200 + k * 30;
+        add_label(10, y, 110, colour_rows[k]);
+        auto* box = new ColourBox(125, y, 50, kRow);
+        box->callback([](Fl_Widget*, void* data) {
+            const std::int32_t picked = Show_Paleta();
+            static_cast<LightEditor*>(data)->colour_picked(picked);
+        }, &editor_);
+        colours_[std::size_t(k)] = box;
+    }
+
+    add_button(10, 300, 135, "Pridaj svetlo", [this] { editor_.add_light(); });          // Command8
+    add_button(155, 300, 135, "Zmaž svetlo", [this] { editor_.delete_light(); });        // Command9
+    add_button(10, 332, 135, "Reset", [this] { editor_.reset_lights(); });               // Command10
+    add_button(155, 332, 135, "Načítaj pôvodné", [this] { editor_.load_original(); });   // Command11
+    add_button(10, 364, 135, "Ulož", [this] { editor_.save(); });                        // Command7
+    render_ = new Fl_Check_Button(155, 364, 135, kRow + 2, "Render");                // Check1
+    render_->callback([](Fl_Widget* w, void* data) {
+        static_cast<LightEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
+    }, &editor_);
+
+    // What went wrong with the last save or load; long texts wrap.
+    status_ = add_label(10, 396, 280, "");
+    status_->size(280, 32);
+    status_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    status_->labelcolor(FL_RED);
+    status_->labelsize(11);
+    end();
+
+    editor_.set_on_change([this] { sync(); });
+    sync();
+}
+
+Fl_Button* Editor_SVETLA::add_button(int x, int y, int w, const char* text, std::function<void()> action)
+{
+    auto* b = new Fl_Button(x, y, w, kRow + 2, text);
+    actions_.push_back(std::move(action));
+    b->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); }, &actions_.back());
+    return b;
+}
+
+Editor_SVETLA::~Editor_SVETLA()
+{
+    editor_.set_on_change(nullptr);
+}
+
+void Editor_SVETLA::sync()
+{
+    const LightEditorFields& f = editor_.fields();
+    set_label(name_, f.name);
+    for (std::size_t k = 0; k < 3; ++k) {
+        set_label(coordinates_[k], f.coordinates[k]);
+        const auto& c = f.colours[k];
+        colours_[k]->color(fl_rgb_color(c[0], c[1], c[2]));
+        colours_[k]->redraw();
+    }
+    set_input(move_step_, f.move_step);
+    set_input(range_, f.range);
+    render_->value(f.render ? 1 : 0);
+    set_label(status_, f.status);
+}
+
+} // namespace blix
