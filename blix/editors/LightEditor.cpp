@@ -1,5 +1,6 @@
 #include "LightEditor.h"
 
+#include "DataFolder.h"
 #include "EditorLevel.h"
 #include "EditorState.h"
 #include "Help.h"
@@ -115,14 +116,14 @@ void LightEditor::reset_lights()
 void LightEditor::load_original()
 {
     const EditorLevel& level = Editor_Level();
-    const FileOutcome outcome = Load_Light_File(level.light_file, level.light_name);
+    const FileOutcome outcome = Load_Light_File(Path_To_Read(level.light_file), level.light_name);
     fields_.status = outcome.ok ? std::string() : outcome.message;
     changed();
 }
 
 void LightEditor::save()
 {
-    const FileOutcome outcome = Save_Light_File(Editor_Level().light_file);
+    const FileOutcome outcome = Save_Light_File(Path_To_Write(Editor_Level().light_file));
     fields_.status = outcome.ok ? std::string() : outcome.message;
     changed();
 }

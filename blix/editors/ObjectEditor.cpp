@@ -1,5 +1,6 @@
 #include "ObjectEditor.h"
 
+#include "DataFolder.h"
 #include "EditorLevel.h"
 #include "EngineAssets.h"
 #include "Help.h"
@@ -134,7 +135,7 @@ void ObjectEditor::reset_scene()
 
 void ObjectEditor::save()
 {
-    const FileOutcome outcome = Main_Scene().Uloz_databazu_sceny(Editor_Level().scene_file);
+    const FileOutcome outcome = Main_Scene().Uloz_databazu_sceny(Path_To_Write(Editor_Level().scene_file));
     fields_.status = outcome.ok ? std::string() : outcome.message;
     clear_selection();
 }
@@ -144,7 +145,7 @@ void ObjectEditor::load_original()
     const EditorLevel& level = Editor_Level();
     if (The_Device) {
         const FileOutcome outcome =
-            Main_Scene().Nacitaj_databazu_sceny(level.scene_file, level.scene_name, Model_Library());
+            Main_Scene().Nacitaj_databazu_sceny(Path_To_Read(level.scene_file), level.scene_name, Model_Library());
         fields_.status = outcome.ok ? std::string() : outcome.message;
     }
     clear_selection();

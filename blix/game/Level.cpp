@@ -1,5 +1,6 @@
 #include "Level.h"
 
+#include "DataFolder.h"
 #include "EngineAssets.h"
 #include "FrontEndScreens.h"
 #include "GameRules.h"
@@ -161,7 +162,7 @@ void Setup_Level(int level)
     Plocha_3D().NewPridajTrojuholnik2(50, 50, "light.dds", 0.4f);
 
     const std::string light_name = Light_File_Name(level_name);
-    Load_Light_File(Media_Paths.Light + light_name, light_name);
+    Load_Light_File(Path_To_Read(Media_Paths.Light + light_name), light_name);
     const char* player_lights[2] = {"Postava(0)", "POSTAVA02"};
     for (int q = 0; q < 2; ++q) {
         std::string name = player_lights[q];
@@ -188,7 +189,7 @@ void Setup_Level(int level)
     // level's leftovers.
     Main_Scene().Resetuj_Scenu();
     const std::string scene_name = Scene_File_Name(level_name);
-    Main_Scene().Nacitaj_databazu_sceny(Media_Paths.Scena + scene_name, scene_name, Model_Library());
+    Main_Scene().Nacitaj_databazu_sceny(Path_To_Read(Media_Paths.Scena + scene_name), scene_name, Model_Library());
 }
 
 } // namespace blix

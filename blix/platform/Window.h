@@ -107,7 +107,7 @@ public:
     std::uint64_t tick_reads() const { return tick_reads_; }
     // Queued events are delivered at the next pump.
     void queue_close() { queued_.push_back({Queued::Close, 0, 0, 0}); }
-    void queue_expose() { queued_.push_back({Queued::Expose, 0, 0, 0}); }
+    void queue_expose() { queued_.push_back({Queued::Uncovered, 0, 0, 0}); }
     void queue_mouse_down(int button, float x, float y) { queued_.push_back({Queued::Down, button, x, y}); }
     void queue_mouse_up(int button, float x, float y) { queued_.push_back({Queued::Up, button, x, y}); }
     void queue_mouse_move(float x, float y) { queued_.push_back({Queued::Move, 0, x, y}); }
@@ -126,7 +126,7 @@ public:
 
 private:
     struct Queued {
-        enum Kind { Close, Expose, Down, Up, Move } kind;
+        enum Kind { Close, Uncovered, Down, Up, Move } kind;
         int button;
         float x, y;
     };

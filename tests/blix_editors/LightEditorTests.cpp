@@ -3,6 +3,8 @@
 // through the palette.
 #include "EditorFixture.h"
 
+#include "DataFolder.h"
+
 #include "EditorLevel.h"
 #include "EditorOverlays.h"
 #include "EditorState.h"
@@ -252,6 +254,25 @@ TEST_F(LightEditorTest, SaveThatCannotBeWrittenSaysSoInOneLineAndLosesNothing)
     editor.save();
     EXPECT_EQ(editor.fields().status, "");
     EXPECT_EQ(read_bytes(good).size(), 4u + 4u * 118u);
+}
+
+TEST_F(LightEditorTest, ReadOnlyInstallSavesIntoTheDataFolderAndReadsItBack)
+{
+    // The program folder cannot be written: saves go below the user's data
+    // folder, the installed file is left as it was, and reloading finds the copy.
+    const std::string data = (folder / "user").string() + "/";
+    blix::Set_Data_Folders(folder.string(), data);
+    editor.add_light();
+    editor.save();
+    EXPECT_EQ(editor.fields().status, "");
+    EXPECT_FALSE(fs::exists(blix::Editor_Level().light_file));
+    EXPECT_EQ(read_bytes(data + "media/Light/level01.light").size(), 4u + 4u * 118u);
+
+    editor.reset_lights();
+    editor.load_original();
+    EXPECT_EQ(editor.fields().status, "");
+    EXPECT_EQ(blix::Light_Count(), 4.0f);
+    blix::Set_Data_Folders("", "");
 }
 
 } // namespace
