@@ -4,6 +4,8 @@
 // <gtest/gtest.h>: Xlib defines macros (None, Bool) that clash with it.
 #pragma once
 
+#include "Command.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -19,19 +21,6 @@
 #include <unistd.h>
 
 namespace testsupport {
-
-// What a shell command prints on stdout.
-inline std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
 
 // An empty folder of this test process below the temporary folder.
 inline std::filesystem::path fresh_folder(const std::string& prefix)
