@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SecondsReporter.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,29 +222,12 @@ void ReadBytes(benchmark::State& state)
 }
 BENCHMARK(ReadBytes);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     engine();
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto& s = reporter.seconds;
+    std::map<std::string, double> s = benchsupport::run_benchmarks(argc, argv);
     for (const char* n : {"100", "1000", "10000"}) {
         const std::string scene = std::string("BoxMissScene/") + n, scalar = std::string("BoxMissScalar/") + n;
         if (s.count(scene) && s.count(scalar))

@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "SecondsReporter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -148,19 +150,6 @@ void BlendMemcpy(benchmark::State& state)
 }
 BENCHMARK(BlendMemcpy);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -170,12 +159,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto& s = reporter.seconds;
+    std::map<std::string, double> s = benchsupport::run_benchmarks(argc, argv);
     if (s.count("BoxMissLibrary") && s.count("BoxMissScalar"))
         std::printf("box miss scan: library %.2fx faster than the scalar loop (aim >= 4x); first-added box wins: %s\n",
                     s["BoxMissScalar"] / s["BoxMissLibrary"], first_added_wins() ? "yes" : "NO");

@@ -36,68 +36,56 @@ void put_colour(std::vector<std::uint8_t>& out, const float (&c)[3])
         put_f32(out, x);
 }
 
+LightFileRecord read_record(assets::ByteCursor& in)
+{
+    LightFileRecord r;
+    r.name = read_text(in);
+    r.enabled = in.u8();
+    r.type = in.i32();
+    r.position = read_vector(in);
+    r.direction = read_vector(in);
+    read_colour(in, r.ambient);
+    read_colour(in, r.diffuse);
+    read_colour(in, r.specular);
+    r.range = in.f32();
+    r.phi = in.f32();
+    r.theta = in.f32();
+    r.attenuation0 = in.f32();
+    r.attenuation1 = in.f32();
+    r.attenuation2 = in.f32();
+    r.falloff = in.f32();
+    return r;
+}
+
+void put_record(std::vector<std::uint8_t>& out, const LightFileRecord& r)
+{
+    put_text(out, r.name);
+    put_u8(out, r.enabled);
+    put_u32(out, std::uint32_t(r.type));
+    put_vector(out, r.position);
+    put_vector(out, r.direction);
+    put_colour(out, r.ambient);
+    put_colour(out, r.diffuse);
+    put_colour(out, r.specular);
+    put_f32(out, r.range);
+    put_f32(out, r.phi);
+    put_f32(out, r.theta);
+    put_f32(out, r.attenuation0);
+    put_f32(out, r.attenuation1);
+    put_f32(out, r.attenuation2);
+    put_f32(out, r.falloff);
+}
+
 } // namespace
 
 LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label)
 {
-    LightFileData data;
-    assets::ByteCursor in(bytes);
-    data.header = in.f32();
-    if (in.failed()) {
-        data.error = label + ": header: the file is shorter than 4 bytes";
-        return data;
-    }
-    const std::size_t whole = in.remaining() / kLightRecordSize;
-    bool short_file = false;
-    const std::size_t count = announced_records(data.header, whole, short_file);
-    data.records.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        LightFileRecord r;
-        r.name = read_text(in);
-        r.enabled = in.u8();
-        r.type = in.i32();
-        r.position = read_vector(in);
-        r.direction = read_vector(in);
-        read_colour(in, r.ambient);
-        read_colour(in, r.diffuse);
-        read_colour(in, r.specular);
-        r.range = in.f32();
-        r.phi = in.f32();
-        r.theta = in.f32();
-        r.attenuation0 = in.f32();
-        r.attenuation1 = in.f32();
-        r.attenuation2 = in.f32();
-        r.falloff = in.f32();
-        data.records.push_back(std::move(r));
-    }
-    if (short_file)
-        data.error = short_file_message(label, whole, in.remaining());
-    return data;
+    return read_records<LightFileData>(bytes, kLightRecordSize, label, read_record);
 }
 
 std::vector<std::uint8_t> encode_light_file(const std::vector<LightFileRecord>& records)
 {
-    std::vector<std::uint8_t> out;
-    out.reserve(kLightHeaderSize + records.size() * kLightRecordSize);
-    put_f32(out, float(records.size()) - 1.0f);
-    for (const LightFileRecord& r : records) {
-        put_text(out, r.name);
-        put_u8(out, r.enabled);
-        put_u32(out, std::uint32_t(r.type));
-        put_vector(out, r.position);
-        put_vector(out, r.direction);
-        put_colour(out, r.ambient);
-        put_colour(out, r.diffuse);
-        put_colour(out, r.specular);
-        put_f32(out, r.range);
-        put_f32(out, r.phi);
-        put_f32(out, r.theta);
-        put_f32(out, r.attenuation0);
-        put_f32(out, r.attenuation1);
-        put_f32(out, r.attenuation2);
-        put_f32(out, r.falloff);
-    }
-    return out;
+    return write_records(records, kLightHeaderSize, kLightRecordSize, put_record);
 }
 
 } // namespace blix

@@ -3,8 +3,7 @@
 
 #include "LightFile.h"
 #include "LightTable.h"
-#include "ReadResult.h"
-#include "SafeFile.h"
+#include "RecordFile.h"
 
 namespace blix {
 
@@ -12,6 +11,33 @@ namespace {
 
 // The file holds the spot angles in degrees; the set holds radians.
 float to_degrees(float radians) { return radians / kDegreesToRadians; }
+
+// The set and the editor's gizmos become the lights of a file.
+void replace_lights(const std::vector<LightFileRecord>& records)
+{
+    Clear_Lights();
+    Light_Gizmo_Hooks& gizmos = light_gizmo_hooks();
+    if (gizmos.Resetuj_Svela)
+        gizmos.Resetuj_Svela();
+    bool on = false;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const LightFileRecord& r = records[k];
+        // 255 on, 0 off; any other byte repeats the previous record's state.
+        if (r.enabled == 255)
+            on = true;
+        else if (r.enabled == 0)
+            on = false;
+        std::string name = r.name;
+        const float index =
+            Add_Light(name, Light_Count(), to_truth(on), r.type, r.position.x, r.position.y, r.position.z,
+                      r.direction.x, r.direction.y, r.direction.z, r.ambient[0], r.ambient[1], r.ambient[2],
+                      r.diffuse[0], r.diffuse[1], r.diffuse[2], r.specular[0], r.specular[1], r.specular[2], r.range,
+                      r.phi, r.theta, r.attenuation0, r.attenuation1, r.attenuation2, r.falloff);
+        // The first two (the players' lights) get their gizmos far outside the scene.
+        if (Editor_Mode == kTrue && gizmos.pridaj_svetlo)
+            gizmos.pridaj_svetlo(index, k < 2 ? Vector3{0, 100000, 0} : r.position);
+    }
+}
 
 } // namespace
 
@@ -41,59 +67,13 @@ FileOutcome Save_Light_File(const std::string& path)
         r.falloff = l.falloff;
         records.push_back(std::move(r));
     }
-    FileOutcome out = replace_file(path, encode_light_file(records));
-    if (out)
-        out.records = records.size();
-    return out;
+    return record_file::save_records(path, encode_light_file(records), records.size());
 }
 
 FileOutcome Load_Light_File(const std::string& path, const std::string& bare_name)
 {
-    const std::string label = assets::file_label(path);
-    FileOutcome out;
-    if (!listed_as(path, bare_name)) {
-        out.ok = false;
-        out.found = false;
-        out.message = label + ": no such file (as \"" + bare_name + "\")";
-        return out;
-    }
     // Read whole before the set is touched: an unreadable file changes nothing.
-    auto bytes = assets::read_file_bytes(path);
-    if (!bytes) {
-        out.ok = false;
-        out.message = bytes.error();
-        return out;
-    }
-    const LightFileData data = parse_light_file(bytes.value(), label);
-
-    Clear_Lights();
-    Light_Gizmo_Hooks& gizmos = light_gizmo_hooks();
-    if (gizmos.Resetuj_Svela)
-        gizmos.Resetuj_Svela();
-    bool on = false;
-    for (std::size_t k = 0; k < data.records.size(); ++k) {
-        const LightFileRecord& r = data.records[k];
-        // 255 on, 0 off; any other byte repeats the previous record's state.
-        if (r.enabled == 255)
-            on = true;
-        else if (r.enabled == 0)
-            on = false;
-        std::string name = r.name;
-        const float index =
-            Add_Light(name, Light_Count(), to_truth(on), r.type, r.position.x, r.position.y, r.position.z,
-                      r.direction.x, r.direction.y, r.direction.z, r.ambient[0], r.ambient[1], r.ambient[2],
-                      r.diffuse[0], r.diffuse[1], r.diffuse[2], r.specular[0], r.specular[1], r.specular[2], r.range,
-                      r.phi, r.theta, r.attenuation0, r.attenuation1, r.attenuation2, r.falloff);
-        // The first two (the players' lights) get their gizmos far outside the scene.
-        if (Editor_Mode == kTrue && gizmos.pridaj_svetlo)
-            gizmos.pridaj_svetlo(index, k < 2 ? Vector3{0, 100000, 0} : r.position);
-    }
-    out.records = data.records.size();
-    if (!data.error.empty()) {
-        out.ok = false;
-        out.message = data.error;
-    }
-    return out;
+    return record_file::load_records(path, bare_name, parse_light_file, replace_lights);
 }
 
 } // namespace blix

@@ -1,14 +1,19 @@
 // Pieces the scene and light files share: both start with a float holding the
 // number of records minus 1, then fixed-size little-endian records with
-// 25-byte texts.
+// 25-byte texts. The programs load either file whole before they replace what
+// they hold with it, and save it through a temporary file.
 #pragma once
 
 #include "ByteCursor.h"
+#include "FileOutcome.h"
+#include "ReadResult.h"
+#include "SafeFile.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +92,89 @@ inline std::string short_file_message(const std::string& label, std::size_t whol
     return label + ": record " + std::to_string(whole + 1) + ": the file ends " +
            (left_over ? "inside the record" : "before it") + " (the header announces more than " +
            std::to_string(whole) + " records)";
+}
+
+// Reads the header and the records it announces, each of `record_size` bytes
+// with `read_record(in)`. A file shorter than the header gives no records; one
+// that announces more than the bytes hold gives the whole records there are.
+// Either way `error` names `label`. `Data` holds `header`, `records` and
+// `error`, as the scene and light file data do.
+template <class Data, class ReadRecord>
+Data read_records(std::span<const std::uint8_t> bytes, std::size_t record_size, const std::string& label,
+                  ReadRecord read_record)
+{
+    Data data;
+    assets::ByteCursor in(bytes);
+    data.header = in.f32();
+    if (in.failed()) {
+        data.error = label + ": header: the file is shorter than 4 bytes";
+        return data;
+    }
+    const std::size_t whole = in.remaining() / record_size;
+    bool short_file = false;
+    const std::size_t count = announced_records(data.header, whole, short_file);
+    data.records.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        data.records.push_back(read_record(in));
+    if (short_file)
+        data.error = short_file_message(label, whole, in.remaining());
+    return data;
+}
+
+// The file bytes for `records`: the header, then each record written with
+// `put_record(out, record)` in `record_size` bytes.
+template <class Record, class PutRecord>
+std::vector<std::uint8_t> write_records(const std::vector<Record>& records, std::size_t header_size,
+                                        std::size_t record_size, PutRecord put_record)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(header_size + records.size() * record_size);
+    put_f32(out, float(records.size()) - 1.0f);
+    for (const Record& r : records)
+        put_record(out, r);
+    return out;
+}
+
+// A loader's way with a file: it must be listed under exactly `bare_name`,
+// and it is read whole and parsed with `parse(bytes, label)` before
+// `replace(records)` puts its records in place of what was held, so a file
+// that is missing or cannot be read changes nothing. The outcome counts the
+// records taken and carries what the parse found wrong.
+template <class Parse, class Replace>
+FileOutcome load_records(const std::string& path, const std::string& bare_name, Parse parse, Replace replace)
+{
+    const std::string label = assets::file_label(path);
+    FileOutcome out;
+    if (!listed_as(path, bare_name)) {
+        out.ok = false;
+        out.found = false;
+        out.message = label + ": no such file (as \"" + bare_name + "\")";
+        return out;
+    }
+    auto bytes = assets::read_file_bytes(path);
+    if (!bytes) {
+        out.ok = false;
+        out.message = bytes.error();
+        return out;
+    }
+    const auto data = parse(bytes.value(), label);
+    replace(data.records);
+    out.records = data.records.size();
+    if (!data.error.empty()) {
+        out.ok = false;
+        out.message = data.error;
+    }
+    return out;
+}
+
+// A save: `bytes` replace the file at `path` only once they are wholly on
+// disk; the outcome counts the `records` written.
+inline FileOutcome save_records(const std::string& path, std::span<const std::uint8_t> bytes, std::size_t records)
+{
+    FileOutcome out = replace_file(path, bytes);
+    if (out)
+        out.records = records;
+    return out;
 }
 
 } // namespace blix::record_file

@@ -2,8 +2,7 @@
 #include "Scena_3D.h"
 
 #include "Manazer_Objektov_3D.h"
-#include "ReadResult.h"
-#include "SafeFile.h"
+#include "RecordFile.h"
 #include "SceneFile.h"
 
 namespace blix {
@@ -34,50 +33,28 @@ FileOutcome Scena_3D::Uloz_databazu_sceny(const std::string& FileName) const
         r.wear = o.wear;
         records.push_back(std::move(r));
     }
-    const std::vector<std::uint8_t> bytes = encode_scene_file(records);
-    FileOutcome out = replace_file(FileName, bytes);
-    if (out)
-        out.records = records.size();
-    return out;
+    return record_file::save_records(FileName, encode_scene_file(records), records.size());
 }
 
 FileOutcome Scena_3D::Nacitaj_databazu_sceny(const std::string& FileName, const std::string& hladaj,
                                              Manazer_Objektov_3D& Zoznam)
 {
-    const std::string label = assets::file_label(FileName);
-    FileOutcome out;
-    if (!listed_as(FileName, hladaj)) {
-        out.ok = false;
-        out.found = false;
-        out.message = label + ": no such file (as \"" + hladaj + "\")";
-        return out;
-    }
+    const auto replace_scene = [&](const std::vector<SceneFileRecord>& records) {
+        Resetuj_Scenu();
+        objects_.reserve(records.size());
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            const SceneFileRecord& r = records[k];
+            // The stored model id, id2 and flags are not used: the model is
+            // looked up afresh by name and id2 is the place in the file.
+            std::string model = r.model_name;
+            Pridaj_objekt(model, r.name, float(k), r.position, r.rotation_x, r.rotation_y, r.rotation_z, r.scale,
+                          Zoznam);
+            Pridaj_vlastnosti(r.event, r.efficiency, r.wear);
+        }
+    };
     // The whole file is read before the scene is touched: a file that cannot
     // be read leaves the scene as it was.
-    auto bytes = assets::read_file_bytes(FileName);
-    if (!bytes) {
-        out.ok = false;
-        out.message = bytes.error();
-        return out;
-    }
-    const SceneFileData data = parse_scene_file(bytes.value(), label);
-
-    Resetuj_Scenu();
-    objects_.reserve(data.records.size());
-    for (std::size_t k = 0; k < data.records.size(); ++k) {
-        const SceneFileRecord& r = data.records[k];
-        // The stored model id, id2 and flags are not used: the model is
-        // looked up afresh by name and id2 is the place in the file.
-        std::string model = r.model_name;
-        Pridaj_objekt(model, r.name, float(k), r.position, r.rotation_x, r.rotation_y, r.rotation_z, r.scale, Zoznam);
-        Pridaj_vlastnosti(r.event, r.efficiency, r.wear);
-    }
-    out.records = data.records.size();
-    if (!data.error.empty()) {
-        out.ok = false;
-        out.message = data.error;
-    }
-    return out;
+    return record_file::load_records(FileName, hladaj, parse_scene_file, replace_scene);
 }
 
 } // namespace blix

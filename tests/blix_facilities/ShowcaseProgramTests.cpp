@@ -3,63 +3,20 @@
 // four different pictures, and Escape ends it with status 0.
 #include <gtest/gtest.h>
 
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <array>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramUnderX.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-// The window's pixels (0xRRGGBB) as the X server shows them.
-struct Picture {
-    std::vector<unsigned long> pixels;
-};
-
-Picture grab(unsigned long window)
-{
-    Picture p;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return p;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes)) {
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                      AllPlanes, ZPixmap)) {
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    p.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return p;
-}
+using testsupport::Picture;
+using testsupport::run;
 
 double share_differing(const Picture& a, const Picture& b)
 {
@@ -77,19 +34,11 @@ TEST(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
         GTEST_SKIP() << "no display";
     if (run("command -v xdotool").empty())
         GTEST_SKIP() << "xdotool is not installed";
-    const fs::path folder = fs::temp_directory_path() / ("blix-showcase-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const pid_t pid = fork();
+    // The collision library writes its log into the working folder.
+    const std::filesystem::path folder = testsupport::fresh_folder("blix-showcase-");
+    const pid_t pid =
+        testsupport::start_program(BLIX_SHOWCASE_EXECUTABLE, folder, {}, {"SDL_AUDIODRIVER=dummy"});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // The collision library writes its log into the working folder.
-        if (chdir(folder.c_str()) != 0)
-            _exit(99);
-        putenv(const_cast<char*>("SDL_AUDIODRIVER=dummy"));
-        execl(BLIX_SHOWCASE_EXECUTABLE, BLIX_SHOWCASE_EXECUTABLE, static_cast<char*>(nullptr));
-        _exit(97);
-    }
     const std::string id = run("xdotool search --sync --name '^blix showcase$' 2>/dev/null | head -1");
     ASSERT_FALSE(id.empty()) << "no window";
     const unsigned long window = std::stoul(id);
@@ -98,7 +47,7 @@ TEST(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
     for (int k = 1; k <= 4; ++k) {
         run("xdotool keydown " + std::to_string(k) + "; sleep 0.3; xdotool keyup " + std::to_string(k));
         std::this_thread::sleep_for(1500ms);
-        scenes[std::size_t(k - 1)] = grab(window);
+        scenes[std::size_t(k - 1)] = testsupport::grab(window);
         ASSERT_EQ(scenes[std::size_t(k - 1)].pixels.size(), 640u * 480u) << "scene " << k;
     }
     for (int a = 0; a < 4; ++a)
@@ -107,17 +56,14 @@ TEST(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
                 << "scenes " << a + 1 << " and " << b + 1 << " look alike";
 
     run("xdotool keydown Escape; sleep 0.3; xdotool keyup Escape");
-    int status = -1;
-    for (int i = 0; i < 50 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(100ms);
-    if (waitpid(pid, nullptr, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
+    const int status = testsupport::wait_exit(pid, 5000ms);
+    if (status == -1) {
+        testsupport::kill_program(pid);
         ADD_FAILURE() << "Escape did not end the program";
     } else {
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(status, 0);
     }
-    fs::remove_all(folder);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

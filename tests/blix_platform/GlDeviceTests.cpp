@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "SharedWindowTest.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,29 +17,14 @@
 namespace blix {
 namespace {
 
-class GlDeviceTest : public ::testing::Test {
+class GlDeviceTest : public testsupport::SharedWindowTest<GlDeviceTest> {
+public:
+    static constexpr const char* kCaption = "device test";
+
 protected:
-    static void SetUpTestSuite()
+    void set_up_in_window() override
     {
-        if (!std::getenv("DISPLAY"))
-            return;
-        std::string error;
-        window_ = create_sdl_window(error).release();
-        if (window_) {
-            window_->set_caption("device test");
-            window_->show(640, 480);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete window_;
-        window_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!window_)
-            GTEST_SKIP() << "no display";
-        device_ = window_->create_device({});
+        device_ = window().create_device({});
         ASSERT_TRUE(device_);
         device_->set_render_state(RenderState::Lighting, 0);
         device_->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
@@ -67,12 +54,9 @@ protected:
         ASSERT_TRUE(device_->draw_primitive_up(PrimitiveType::TriangleList, 1, v, sizeof(ParticleVertex)));
     }
 
-    static Window* window_;
     std::unique_ptr<Device> device_;
     std::vector<std::uint8_t> pixels_;
 };
-
-Window* GlDeviceTest::window_ = nullptr;
 
 TEST_F(GlDeviceTest, ClearsAndCullsCounterClockwiseTrianglesByDefault)
 {

@@ -3,12 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,26 +12,17 @@
 #include <thread>
 #include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramUnderX.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::grab;
+using testsupport::Picture;
+using testsupport::run;
 
 // The program runs from a folder of its own (a copy of the executable, the
 // built collision library and media beside it) and is started from another
@@ -47,12 +33,11 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
-        folder = fs::temp_directory_path() / ("blix-program-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        folder = testsupport::fresh_folder("blix-program-");
         game = folder / "game";
         elsewhere = folder / "elsewhere";
-        fs::create_directories(game);
-        fs::create_directories(elsewhere);
+        fs::create_directory(game);
+        fs::create_directory(elsewhere);
         const fs::path built = fs::path(BLIX_EXECUTABLE).parent_path();
         fs::copy_file(BLIX_EXECUTABLE, game / "blix");
         fs::create_directory_symlink(built / "dll", game / "dll");
@@ -60,48 +45,24 @@ protected:
     }
     void TearDown() override
     {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
+        if (pid > 0)
+            testsupport::kill_program(pid);
         fs::remove_all(folder);
     }
 
     void start(const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {})
     {
-        const std::string program = (game / "blix").string();
-        pid = fork();
+        pid = testsupport::start_program((game / "blix").string(), elsewhere, args, env, folder / "stderr.txt");
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(elsewhere.c_str()) != 0)
-                _exit(99);
-            const std::string errors = (folder / "stderr.txt").string();
-            if (!std::freopen(errors.c_str(), "w", stderr))
-                _exit(98);
-            for (const std::string& e : env)
-                putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(program.c_str(), argv.data());
-            _exit(97);
-        }
     }
 
     // The exit status, or -1 when the program is still running after `limit`.
     int wait_exit(std::chrono::milliseconds limit)
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        const int status = testsupport::wait_exit(pid, limit);
+        if (status != -1)
+            pid = -1;
+        return status;
     }
 
     std::string window_id()
@@ -175,33 +136,6 @@ unsigned long top_window_captioned(const std::string& caption)
     }
     XCloseDisplay(display);
     return found;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned long> pixels;
-};
-
-Picture grab(unsigned long window)
-{
-    Picture picture;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return picture;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes)) {
-        if (XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap)) {
-            picture.width = attributes.width;
-            picture.height = attributes.height;
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return picture;
 }
 
 TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)

@@ -3,41 +3,24 @@
 // leaves it dark outside, as the pixels the X server shows tell.
 #include "Globals.h"
 #include "LightSet.h"
-#include "SdlWindow.h"
 
 #include <gtest/gtest.h>
 
+#include "SharedWindowTest.h"
 #include "WindowPixels.h"
-
-#include <cstdlib>
 
 using namespace blix;
 
 namespace {
 
-class LightRange : public ::testing::Test {
+class LightRange : public testsupport::SharedWindowTest<LightRange> {
+public:
+    static constexpr const char* kCaption = "light range";
+
 protected:
-    static void SetUpTestSuite()
+    void set_up_in_window() override
     {
-        if (!std::getenv("DISPLAY"))
-            return;
-        std::string error;
-        window_ = create_sdl_window(error).release();
-        if (window_) {
-            window_->set_caption("light range");
-            window_->show(640, 480);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        delete window_;
-        window_ = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!window_)
-            GTEST_SKIP() << "no display";
-        The_Device = window_->create_device({});
+        The_Device = window().create_device({});
         ASSERT_TRUE(The_Device);
         Device& d = *The_Device;
         d.set_render_state(RenderState::Ambient, 0);
@@ -96,11 +79,7 @@ protected:
         return Add_Light(n, 0, kTrue, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, range, 0, 0, 0.000005f,
                          0.00005f, 0.0005f, 0);
     }
-
-    static blix::Window* window_;
 };
-
-blix::Window* LightRange::window_ = nullptr;
 
 TEST_F(LightRange, APointLightReachesNoFurtherThanItsRange)
 {

@@ -5,9 +5,7 @@
 #include "LightFile.h"
 #include "SceneFile.h"
 
-#include <cstdio>
-
-#include <sys/wait.h>
+#include "Command.h"
 
 using namespace blix;
 using namespace world_tests;
@@ -24,14 +22,10 @@ XinfoRun xinfo(const std::string& file, const fs::path& folder)
 {
     const std::string err_path = (folder / "xinfo.err").string();
     XinfoRun r;
-    FILE* pipe = popen(("'" + std::string(BLIX_XINFO) + "' '" + file + "' 2>'" + err_path + "'").c_str(), "r");
-    if (!pipe)
-        return r;
-    char buf[1024];
-    while (std::fgets(buf, sizeof buf, pipe))
-        r.out += buf;
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testsupport::CommandRun run =
+        testsupport::run_command("'" + std::string(BLIX_XINFO) + "' '" + file + "' 2>'" + err_path + "'");
+    r.status = run.status;
+    r.out = run.output;
     std::ifstream e(err_path);
     r.err.assign(std::istreambuf_iterator<char>(e), {});
     fs::remove(err_path);

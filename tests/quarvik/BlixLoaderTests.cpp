@@ -5,6 +5,8 @@
 // log is started in its own folder, not in the one it was started from.
 #include <gtest/gtest.h>
 
+#include "Command.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,23 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status;
-    std::string output;
-};
+using Outcome = testsupport::CommandRun;
 
+// A shell command's exit status and what it printed on stdout and stderr.
 Outcome run_command(const std::string& command)
 {
-    Outcome result{-1, {}};
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return result;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        result.output += buffer;
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return testsupport::run_command(command + " 2>&1");
 }
 
 class BlixLoader : public ::testing::Test {
