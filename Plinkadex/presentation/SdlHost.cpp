@@ -1,5 +1,6 @@
 #include "SdlHost.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,7 @@ bool SdlHost::PollEvent(InputEvent& out) {
     case SDL_KEYDOWN:
       out.type = InputEvent::KeyDown;
       out.key = e.key.keysym.sym;
+      out.ch = e.key.keysym.unicode < 128 ? e.key.keysym.unicode : 0;
       break;
     case SDL_KEYUP:
       out.type = InputEvent::KeyUp;
@@ -37,6 +39,15 @@ bool SdlHost::PollEvent(InputEvent& out) {
   }
   return true;
 }
+
+void SdlHost::GrabInput(bool on) {
+  if (grabbed_ == (on ? 1 : 0)) return;
+  grabbed_ = on ? 1 : 0;
+  SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlHost::Report(const std::string& message) { std::fprintf(stderr, "Plinkadex: %s\n", message.c_str()); }
 
 bool SdlHost::KeyDown(int key) {
   int count = 0;

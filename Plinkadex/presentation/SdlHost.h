@@ -19,13 +19,14 @@ class SdlHost : public IHost {
   void Delay(uint32_t ms) override { SDL_Delay(ms); }
   bool PollEvent(InputEvent& event) override;
   bool KeyDown(int key) override;
-  void GrabInput(bool on) override { SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF); }
+  void GrabInput(bool on) override;
   void WarpMouse(int x, int y) override { SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(y)); }
   void PlaySound(Sound sound) override { audio_.Play(sound); }
   void PlayMusic() override { audio_.PlayMusic(); }
   void HaltMusic() override { audio_.HaltMusic(); }
   void SetVideoMode(bool fullscreen) override;
   void DrawFrame(Context& context) override;
+  void Report(const std::string& message) override;
 
   SDL_Surface* screen() const { return screen_; }
 
@@ -34,6 +35,7 @@ class SdlHost : public IHost {
   Audio& audio_;
   SDL_Surface* palette_;
   SDL_Surface* screen_ = nullptr;
+  int grabbed_ = -1;  // -1 until first set
 };
 
 // Clip rectangle to the playfield and the palette of the given picture.

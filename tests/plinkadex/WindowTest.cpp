@@ -136,10 +136,13 @@ class WindowRun : public ::testing::Test {
   }
 
   void Start() {
+    // The game reads its data beside itself: it runs from its own copy in the work folder.
+    const fs::path exe = work_ / "Plinkadex";
+    fs::copy_file(PLINKADEX_EXECUTABLE, exe, fs::copy_options::overwrite_existing);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(work_.c_str()) != 0) _exit(127);
-      execl(PLINKADEX_EXECUTABLE, "Plinkadex", static_cast<char*>(nullptr));
+      execl(exe.c_str(), "Plinkadex", static_cast<char*>(nullptr));
       _exit(127);
     }
     window_ = Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plinkadex$' | head -n 1");
@@ -234,7 +237,7 @@ TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::ifstream in(work_ / "options.dat", std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00", 6));
+  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00\x02", 7));
 }
 
 }  // namespace
