@@ -289,7 +289,7 @@ void Renderer::DrawHelp(SDL_Surface* screen) {
       {{bbBall, "extra ball"}, {bbNormal, "reset powers"}, {bbPaddleLarge, "large paddle"},
        {bbPaddleSmall, "small paddle"}, {bbFire, "fire ball"}, {bbReverse, "reverse paddle"}},
       {{bbMagnet, "magnet (sticky ball)"}, {bbQuestion, "mystery powerup"}, {bbSpeedUp, "speed up ball"},
-       {bbSpeedDown, "slow down ball"}, {bbLife, "extra paddle"}, {bbPaddleSpeed, "slow down paddle"}}};
+       {bbSpeedDown, "slow down ball"}, {bbLife, "extra life"}, {bbPaddleSpeed, "slow down paddle"}}};
   for (int column = 0; column < 2; ++column) {
     const int x = column == 0 ? 80 : 240;
     for (int row = 0; row < 6; ++row) {
