@@ -49,30 +49,40 @@ void RememberPositions(Context& c) {
 
 }  // namespace
 
+namespace {
+
+// How long until the next step is due, or in smooth play the next frame; 0 when now.
+uint32_t TimeToNext(const Context& c, bool smooth) {
+  const uint32_t now = c.host.Ticks();
+  const uint32_t elapsed = now - c.stepClock;
+  if (elapsed >= kStepMs) return 0;
+  uint32_t wait = kStepMs - elapsed;
+  if (smooth) {
+    const uint32_t sinceFrame = now - c.frameClock;
+    if (sinceFrame >= kFrameMs) return 0;
+    if (kFrameMs - sinceFrame < wait) wait = kFrameMs - sinceFrame;
+  }
+  return wait;
+}
+
+}  // namespace
+
 void RunPass(Context& c) {
-  c.host.Delay(5);
+  // Play is drawn about 60 times a second, between steps, so the ball glides on a 60 Hz
+  // screen; every other screen once per step. Each pass sleeps at least 5 ms, in one sleep
+  // up to the next step or frame, rather than spinning.
+  const bool smooth = c.programState == psGame && !c.paused;
+  const uint32_t wait = TimeToNext(c, smooth);
+  c.host.Delay(wait > 5 ? wait : 5);
+
   InputEvent event;
   bool anyEvent = false;
   while (c.host.PollEvent(event)) {
     HandleEvent(c, event);
     anyEvent = true;
   }
+  while (const uint32_t more = TimeToNext(c, smooth)) c.host.Delay(more);
 
-  // Play is drawn about 60 times a second, between steps, so the ball glides on a 60 Hz
-  // screen; every other screen once per step. Sleep rather than spin.
-  const bool smooth = c.programState == psGame && !c.paused;
-  for (;;) {
-    const uint32_t now = c.host.Ticks();
-    const uint32_t elapsed = now - c.stepClock;
-    if (elapsed >= kStepMs) break;
-    uint32_t wait = kStepMs - elapsed;
-    if (smooth) {
-      const uint32_t sinceFrame = now - c.frameClock;
-      if (sinceFrame >= kFrameMs) break;
-      if (kFrameMs - sinceFrame < wait) wait = kFrameMs - sinceFrame;
-    }
-    c.host.Delay(wait);
-  }
   const uint32_t now = c.host.Ticks();
   // Strictly more than one period: a frame that finds exactly 25 ms runs no step.
   bool stepped = false;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "Context.h"
@@ -28,7 +29,23 @@ std::string LevelLabel(int mapIndex) {
 }
 
 namespace {
-void FillBlack(SDL_Surface* screen) { SDL_FillRect(screen, nullptr, 0); }
+// Colour 0 over a rectangle (clipped to the surface's clip rectangle). An 8-bit surface is
+// filled row by row with memset, several times quicker than SDL's byte loop.
+void FillZero(SDL_Surface* screen, SDL_Rect area) {
+  SDL_Rect clip;
+  SDL_GetClipRect(screen, &clip);
+  const int x0 = std::max<int>(area.x, clip.x), y0 = std::max<int>(area.y, clip.y);
+  const int x1 = std::min<int>(area.x + area.w, clip.x + clip.w), y1 = std::min<int>(area.y + area.h, clip.y + clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (screen->format->BytesPerPixel != 1 || SDL_MUSTLOCK(screen)) {
+    SDL_Rect r{static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
+    SDL_FillRect(screen, &r, 0);
+    return;
+  }
+  for (int y = y0; y < y1; ++y) std::memset(static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x0, 0, static_cast<size_t>(x1 - x0));
+}
+
+void FillBlack(SDL_Surface* screen) { FillZero(screen, SDL_Rect{0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)}); }
 
 // Between the last two steps' positions, by the share of a step that has passed since.
 int Between(float from, float to, float fraction) {
@@ -330,8 +347,7 @@ void Renderer::DrawCredits(SDL_Surface* screen) {
 }
 
 void Renderer::DrawBackground(SDL_Surface* screen) {
-  SDL_Rect top{80, 0, 480, 240};
-  SDL_FillRect(screen, &top, 0);
+  FillZero(screen, SDL_Rect{80, 0, 480, 240});
   DrawSprite(screen, sprites_[SpriteId::Background], 0, 240);
 }
 
