@@ -280,7 +280,7 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
         DrawSprite(screen, sprites_[on ? SpriteId::CheckOn : SpriteId::CheckOff], 328, y + 4);
       }
       DrawText(screen, menu, 136, 408, "mouse speed");
-      DrawText(screen, menu, 328, 408, "< " + std::to_string(c.mouseSpeed) + " >");
+      DrawText(screen, menu, 318, 408, "<" + std::to_string(c.mouseSpeed) + ">");  // Left and Right change it
       break;
     }
     case msHighScores:

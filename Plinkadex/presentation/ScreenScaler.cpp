@@ -61,6 +61,7 @@ void ScreenScaler::Present(SDL_Surface* picture, SDL_Surface* screen, const std:
     if (fresh) break;
   }
   if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
+  if (screen != SDL_GetVideoSurface()) return;  // an off-screen surface needs no showing
   if (fresh) {
     SDL_UpdateRect(screen, 0, 0, 0, 0);
   } else if (!shown_.empty()) {
