@@ -1,8 +1,8 @@
 #include "Loop.h"
 
 #include "Bonus.h"
-#include "HighScores.h"
 #include "Context.h"
+#include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
 
@@ -46,10 +46,6 @@ void RememberPositions(Context& c) {
   }
   for (auto& b : c.bonuses) b->previousY = b->y;
 }
-
-}  // namespace
-
-namespace {
 
 // How long until the next step is due, or in smooth play the next frame; 0 when now.
 uint32_t TimeToNext(const Context& c, bool smooth) {
@@ -155,6 +151,12 @@ void NameKey(Context& c, const InputEvent& e) {
 void SetPaused(Context& c, bool paused) {
   c.paused = paused;
   c.host.GrabInput(!paused);
+  if (!paused) {
+    // The pointer wandered while free: back to the centre, and its echo skipped, so the
+    // paddle does not jump.
+    c.host.WarpMouse(240, 240);
+    c.ignoreMotion = true;
+  }
   // The music plays while paused, as in the menu.
   if (c.Option(optMusic)) {
     if (paused) {
@@ -174,7 +176,6 @@ void HandleEvent(Context& c, const InputEvent& e) {
     if (e.type == InputEvent::KeyDown || e.type == InputEvent::MouseDown) SetPaused(c, false);
     c.fireHeld = false;
     c.firePressed = false;
-    if (e.type == InputEvent::MouseMotion) c.ignoreMotion = true;
     return;
   }
   if (c.programState == psGame && c.gameState == gsGameOver && c.enteringName) {
