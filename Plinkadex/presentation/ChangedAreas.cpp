@@ -17,13 +17,17 @@ const std::vector<SDL_Rect>& ChangedAreas::Find(const SDL_Surface* picture) {
     rects_.push_back(SDL_Rect{0, 0, static_cast<Uint16>(w), static_cast<Uint16>(h)});
     return rects_;
   }
-  for (int top = 0; top < h; top += kBand) {
+  // Drawing never reaches past the clip rectangle: only that part is compared.
+  const SDL_Rect& clip = picture->clip_rect;
+  const int cx = clip.x, cw = clip.w, cy = clip.y, ch = clip.h;
+  if (cw <= 0 || ch <= 0) return rects_;
+  for (int top = cy; top < cy + ch; top += kBand) {
     int left = w, right = -1, first = -1, last = -1;
-    for (int y = top; y < top + kBand && y < h; ++y) {
+    for (int y = top; y < top + kBand && y < cy + ch; ++y) {
       const Uint8* row = pixels + y * picture->pitch;
       Uint8* old = &last_[static_cast<size_t>(y) * w];
-      if (std::memcmp(row, old, static_cast<size_t>(w)) == 0) continue;
-      int x0 = 0, x1 = w - 1;
+      if (std::memcmp(row + cx, old + cx, static_cast<size_t>(cw)) == 0) continue;
+      int x0 = cx, x1 = cx + cw - 1;
       while (row[x0] == old[x0]) ++x0;
       while (row[x1] == old[x1]) --x1;
       if (x0 < left) left = x0;

@@ -15,7 +15,8 @@ class ChangedAreas {
   // Forget the last frame: the next Find reports the whole picture.
   void Reset() { last_.clear(); }
   // Rectangles (one per band of rows at most) covering every pixel of picture (8-bit) that
-  // differs from the last picture passed in; the whole picture the first time. Keeps a copy.
+  // differs from the last picture passed in; the whole picture the first time. Only the
+  // picture's clip rectangle is compared, since nothing is drawn outside it. Keeps a copy.
   const std::vector<SDL_Rect>& Find(const SDL_Surface* picture);
 
  private:

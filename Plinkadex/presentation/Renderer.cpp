@@ -91,6 +91,7 @@ SDL_Surface* Renderer::ShardSprite(TBrickColour colour) {
   // The brick's own colour: the average of its pictured (non-magenta) pixels, brightened.
   long sum[3] = {0, 0, 0}, count = 0;
   const SDL_Color* bp = brick->format->palette->colors;
+  if (SDL_LockSurface(brick) != 0) return spark;  // sprites are run-length encoded
   for (int y = 0; y < brick->h; ++y) {
     for (int x = 0; x < brick->w; ++x) {
       const SDL_Color& c = bp[static_cast<Uint8*>(brick->pixels)[y * brick->pitch + x]];
@@ -101,6 +102,7 @@ SDL_Surface* Renderer::ShardSprite(TBrickColour colour) {
       ++count;
     }
   }
+  SDL_UnlockSurface(brick);
   if (count == 0) return spark;
   int base[3];
   int top = 1;
@@ -110,6 +112,7 @@ SDL_Surface* Renderer::ShardSprite(TBrickColour colour) {
   }
   shard = SDL_ConvertSurface(spark, spark->format, SDL_SWSURFACE);
   if (!shard) return spark;
+  SDL_SetColorKey(shard, 0, 0);  // a plain copy to remap; keyed again below
   // Each pixel keeps its brightness and takes the brick's hue; magenta stays the key.
   const SDL_Color* sp = spark->format->palette->colors;
   std::array<int, 256> remap;

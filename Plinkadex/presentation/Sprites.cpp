@@ -44,7 +44,9 @@ SDL_Surface* LoadBmpFile(const std::string& path) {
 SDL_Surface* LoadSprite(const std::string& path) {
   SDL_Surface* surface = LoadBmpFile(path);
   if (!surface) return nullptr;
-  SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 255, 0, 255));
+  // Run-length encoded on first use: keyed blits then skip the transparent runs. Code that
+  // reads a sprite's pixels locks it first.
+  SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, 255, 0, 255));
   return surface;
 }
 
