@@ -1,14 +1,18 @@
-// Plinkadex: a one-player brick-breaker. Runs in its working folder, which holds sprites/,
-// fonts/, sounds/, music/, maps/ and "options.dat". An optional argument names a map title
-// to play at once.
+// Plinkadex: a one-player brick-breaker. Its folder holds sprites/, fonts/, sounds/, music/
+// and maps/, found beside the program whatever folder it is started from; "options.dat" and
+// "highscores.dat" are kept there too, or in the user's data folder when the program's
+// folder cannot be written. An optional argument names a map title to play at once.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
 #include "Audio.h"
 #include "Context.h"
+#include "GameFolders.h"
+#include "HighScores.h"
 #include "Loop.h"
 #include "Maps.h"
 #include "Menu.h"
@@ -35,9 +39,18 @@ int main(int argc, char** argv) {
                  mapTitle.c_str());
     return 2;
   }
+  const std::string programFolder = ProgramFolder();
+  if (programFolder.empty()) {
+    std::fprintf(stderr, "Plinkadex: cannot find the program's own folder (no /proc/self/exe)\n");
+    return 1;
+  }
+  const GameFolders folders = ChooseGameFolders(programFolder, UserDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME")));
+  const std::string data = folders.data;
+
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
   SDL_WM_SetCaption("Plinkadex", nullptr);
   SDL_ShowCursor(SDL_DISABLE);
+  SDL_EnableUNICODE(1);  // typed characters for the high-score names
 
   Audio audio;
   if (!audio.Open()) std::fprintf(stderr, "Plinkadex: no sound (%s)\n", SDL_GetError());
@@ -45,9 +58,9 @@ int main(int argc, char** argv) {
   SpriteSet sprites;
   FontSet fonts;
   try {
-    sprites.Load("");
-    audio.Load("");
-    fonts.Load("");
+    sprites.Load(data);
+    audio.Load(data);
+    fonts.Load(data);
   } catch (const std::exception& e) {
     audio.Close();
     return Fail(e.what());
@@ -63,7 +76,15 @@ int main(int argc, char** argv) {
     context.metrics.paddleWidth[psSmall] = sprites[SpriteId::PaddleSmall]->w;
     context.metrics.floaterWidth = sprites[SpriteId::Floater]->w;
 
-    context.options = LoadOptions(kOptionsFile);
+    context.mapsFolder = data + "maps//";
+    const StoredOptions stored = LoadOptions(SaveToRead(folders, kOptionsFile));
+    context.options = stored.options;
+    context.mouseSpeed = stored.mouseSpeed;
+    std::string error;
+    if (!LoadHighScores(SaveToRead(folders, kHighScoreFile), context.highScores, &error)) {
+      std::fprintf(stderr, "Plinkadex: %s\n", error.c_str());
+    }
+    context.highScorePath = folders.saves + kHighScoreFile;
     try {
       ApplyOptions(context);
       StartGame(context, mapTitle);
@@ -75,8 +96,7 @@ int main(int argc, char** argv) {
     ShutDown(context);
     audio.Close();
     SDL_Quit();
-    std::string error;
-    if (!SaveOptions(kOptionsFile, context.options, &error)) {
+    if (!SaveOptions(folders.saves + kOptionsFile, context.options, context.mouseSpeed, &error)) {
       std::fprintf(stderr, "Plinkadex: %s\n", error.c_str());
       status = 1;
     }

@@ -13,10 +13,10 @@ constexpr float kDegree = 3.14159265358979f / 180.0f;
 }
 
 CBall::CBall(Context& c, float x_, float y_, TBallType type_)
-    : x(x_), y(y_), speed(c.ballSpeedBase), heading(240 + c.random->Next(60)), type(type_) {}
+    : x(x_), y(y_), previousX(x_), previousY(y_), speed(c.ballSpeedBase), heading(240 + c.random->Next(60)), type(type_) {}
 
 bool CBall::Update(Context& c) {
-  if (stuck && (c.host.KeyDown(keys::Space) || c.fireHeld)) {
+  if (stuck && (c.host.KeyDown(keys::Space) || c.fireHeld || c.firePressed)) {
     stuck = false;
     c.PlaySound(Sound::Ping);
   }

@@ -16,6 +16,7 @@ class CBall {
   bool Update(Context& context);
 
   float x, y;
+  float previousX, previousY;  // where the last step found it, for drawing between steps
   int speed;
   int heading;
   TBallType type;

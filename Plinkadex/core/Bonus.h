@@ -10,7 +10,7 @@ class Random;
 
 class CBonus {
  public:
-  CBonus(int x_, int y_, TBrickBonus type_) : x(x_), y(y_), type(type_) {}
+  CBonus(int x_, int y_, TBrickBonus type_) : x(x_), y(y_), previousY(y_), type(type_) {}
   // Falls 3 pixels; returns false once below the field.
   bool Update();
   // Applies the power when the paddle at (px, py) catches the capsule. Returns true when
@@ -18,6 +18,7 @@ class CBonus {
   bool CheckPickup(Context& context, int px, int py);
 
   int x, y;
+  int previousY;  // where the last step found it, for drawing between steps
   TBrickBonus type;
 };
 

@@ -21,19 +21,19 @@ int CBrick::HitBall(Context& c, int bx, int by, int r, float dx, float dy) {
   if (Within(fx, x - 16, x + 16)) {
     if (dy >= 0 && Within(fy + static_cast<float>(r), y - 8, y + 8)) {
       answer = 0;
-      if (sparks) SpawnSpark(c, bx, y - 8);
+      if (sparks) SpawnSpark(c, bx, y - 8, firstColour);
     } else if (dy < 0 && Within(fy - static_cast<float>(r), y - 8, y + 8)) {
       answer = 180;
-      if (sparks) SpawnSpark(c, bx, y + 8);
+      if (sparks) SpawnSpark(c, bx, y + 8, firstColour);
     }
   }
   if (Within(fy, y - 8, y + 8)) {
     if (dx >= 0 && Within(fx + static_cast<float>(r), x - 16, x + 16)) {
       answer = 90;
-      if (sparks) SpawnSpark(c, x - 16, by);
+      if (sparks) SpawnSpark(c, x - 16, by, firstColour);
     } else if (dx < 0 && Within(fx - static_cast<float>(r), x - 16, x + 16)) {
       answer = 270;
-      if (sparks) SpawnSpark(c, x + 16, by);
+      if (sparks) SpawnSpark(c, x + 16, by, firstColour);
     }
   }
   if (answer == kNoSurface) return answer;

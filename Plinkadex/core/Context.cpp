@@ -10,9 +10,10 @@ void Context::PlaySound(Sound sound) {
   if (Option(optSound)) host.PlaySound(sound);
 }
 
-void SpawnSpark(Context& c, int x, int y) {
+void SpawnSpark(Context& c, int x, int y, TBrickColour shardColour) {
   c.PlaySound(Sound::BrickExplosion);
   c.effects.push_back(std::make_unique<CSpark>(x, y, ParticleSprite::Spark, *c.random));
+  c.effects.back()->tint = shardColour;
 }
 
 void SpawnBallZapp(Context& c, int x, int y) {

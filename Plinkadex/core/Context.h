@@ -10,6 +10,7 @@
 #include "Bonus.h"
 #include "Brick.h"
 #include "Floater.h"
+#include "HighScores.h"
 #include "Host.h"
 #include "Options.h"
 #include "Paddle.h"
@@ -39,6 +40,10 @@ struct Context {
   bool quit = false;
   bool ignoreMotion = false;
   bool fireHeld = false;
+  // A press of fire that the game has not looked at yet: a click whose release falls in the
+  // same pass still launches the ball or frees a magnet ball.
+  bool firePressed = false;
+  bool paused = false;  // "p" in play: clock, ball and paddle stand still
   std::vector<std::string> levelList;
   int ballSpeedBase = 4;
 
@@ -70,9 +75,19 @@ struct Context {
   int floaterLimit = 0, floaterInterval = 0, floaterCounter = 0;
 
   OptionSet options;
+  int mouseSpeed = kDefaultMouseSpeed;
+  HighScoreTable highScores;
+  std::string highScorePath;  // empty: the table is not saved
+  bool enteringName = false;  // game over with a score that enters the table
+  std::string entryName;
+  int entryRank = -1;         // row of the latest entry, highlighted; -1 none
   std::string mapsFolder = "maps//";
 
   uint32_t stepClock = 0;
+  uint32_t frameClock = 0;  // when the last frame was drawn
+  // How far the clock is between the last step and the next (0..1), for drawing moving
+  // things where they are now rather than where the last step left them.
+  float stepFraction = 0.0f;
 
   bool Option(OptionIndex i) const { return options[i].value; }
   // Plays an effect when the sound option is on.
@@ -80,7 +95,8 @@ struct Context {
 };
 
 // Particle bursts with their sounds.
-void SpawnSpark(Context& context, int x, int y);
+// shardColour: the broken brick's colour, which the shards take where the palette allows.
+void SpawnSpark(Context& context, int x, int y, TBrickColour shardColour = bcNone);
 void SpawnBallZapp(Context& context, int x, int y);
 void SpawnFloaterZapp(Context& context, int x, int y);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Types.h"
 
@@ -12,7 +13,7 @@ struct Context;
 
 // Key codes are SDL 1.2's, so the SDL host passes them through unchanged.
 namespace keys {
-constexpr int Return = 13, Escape = 27, Space = 32, N = 110;
+constexpr int Backspace = 8, Return = 13, Escape = 27, Space = 32, N = 110, P = 112;
 constexpr int Up = 273, Down = 274, Right = 275, Left = 276;
 }  // namespace keys
 
@@ -22,6 +23,7 @@ struct InputEvent {
   int key = 0;  // KeyDown, KeyUp
   int x = 0;    // MouseMotion: pointer position
   int y = 0;
+  int ch = 0;   // KeyDown: the character typed (shift applied), 0 for none
 };
 
 class IHost {
@@ -31,6 +33,7 @@ class IHost {
   virtual void Delay(uint32_t ms) = 0;           // sleeps
   virtual bool PollEvent(InputEvent& event) = 0;
   virtual bool KeyDown(int key) = 0;             // live keyboard state
+  // on: the pointer is held in the window and hidden (play); off: free and visible.
   virtual void GrabInput(bool on) = 0;
   virtual void WarpMouse(int x, int y) = 0;
   virtual void PlaySound(Sound sound) = 0;       // the sound option is checked by the caller
@@ -41,6 +44,9 @@ class IHost {
   // Draws the frame for the current program state and shows it. May advance the
   // animation counter (the playfield frame does).
   virtual void DrawFrame(Context& context) = 0;
+  // Something the player should hear about that does not stop the game (a file that could
+  // not be saved or was damaged).
+  virtual void Report(const std::string& message) { (void)message; }
 };
 
 }  // namespace plinkadex

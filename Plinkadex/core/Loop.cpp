@@ -2,6 +2,7 @@
 
 #include "Bonus.h"
 #include "Context.h"
+#include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
 
@@ -23,34 +24,173 @@ void StartGame(Context& c, const std::string& mapTitle) {
   c.stepClock = c.host.Ticks();
 }
 
-void RunPass(Context& c) {
-  c.host.Delay(5);
-  InputEvent event;
-  while (c.host.PollEvent(event)) HandleEvent(c, event);
+namespace {
 
-  // Sleep rather than spin until a step period has passed.
-  for (;;) {
-    const uint32_t elapsed = c.host.Ticks() - c.stepClock;
-    if (elapsed >= kStepMs) break;
-    c.host.Delay(kStepMs - elapsed);
+// Something on the playfield sits between two steps and is drawn where it is now.
+bool AnythingMoving(const Context& c) {
+  if (c.paddle.previousX != c.paddle.x) return true;
+  for (const auto& b : c.balls) {
+    if (b->previousX != b->x || b->previousY != b->y) return true;
   }
+  for (const auto& b : c.bonuses) {
+    if (b->previousY != b->y) return true;
+  }
+  return false;
+}
+
+void RememberPositions(Context& c) {
+  c.paddle.previousX = c.paddle.x;
+  for (auto& b : c.balls) {
+    b->previousX = b->x;
+    b->previousY = b->y;
+  }
+  for (auto& b : c.bonuses) b->previousY = b->y;
+}
+
+// How long until the next step is due, or in smooth play the next frame; 0 when now.
+uint32_t TimeToNext(const Context& c, bool smooth) {
+  const uint32_t now = c.host.Ticks();
+  const uint32_t elapsed = now - c.stepClock;
+  if (elapsed >= kStepMs) return 0;
+  uint32_t wait = kStepMs - elapsed;
+  if (smooth) {
+    const uint32_t sinceFrame = now - c.frameClock;
+    if (sinceFrame >= kFrameMs) return 0;
+    if (kFrameMs - sinceFrame < wait) wait = kFrameMs - sinceFrame;
+  }
+  return wait;
+}
+
+}  // namespace
+
+void RunPass(Context& c) {
+  // Play is drawn about 60 times a second, between steps, so the ball glides on a 60 Hz
+  // screen; every other screen once per step. Each pass sleeps at least 5 ms, in one sleep
+  // up to the next step or frame, rather than spinning.
+  const bool smooth = c.programState == psGame && !c.paused;
+  const uint32_t wait = TimeToNext(c, smooth);
+  c.host.Delay(wait > 5 ? wait : 5);
+
+  InputEvent event;
+  bool anyEvent = false;
+  while (c.host.PollEvent(event)) {
+    HandleEvent(c, event);
+    anyEvent = true;
+  }
+  while (const uint32_t more = TimeToNext(c, smooth)) c.host.Delay(more);
+
   const uint32_t now = c.host.Ticks();
   // Strictly more than one period: a frame that finds exactly 25 ms runs no step.
+  bool stepped = false;
   while (now - c.stepClock > kStepMs) {
     RunStep(c);
     c.stepClock += kStepMs;
+    stepped = true;
   }
   // Carry the unused remainder; time spent stepping is not game time.
   c.stepClock = c.host.Ticks() - (now - c.stepClock);
+  const uint32_t since = c.host.Ticks() - c.stepClock;
+  c.stepFraction = since >= kStepMs ? 1.0f : static_cast<float>(since) / static_cast<float>(kStepMs);
 
   if (c.programState == psGame) {
-    c.host.GrabInput(true);
-    GameStateTransitions(c);
+    c.host.GrabInput(!c.paused);
+    if (!c.paused) GameStateTransitions(c);
+  } else if (c.programState == psMenu) {
+    c.host.GrabInput(false);  // whenever the menu shows, the pointer is free
   }
+  // The press has been looked at once a step has run.
+  if (stepped || c.programState != psGame) c.firePressed = false;
+
+  // In play, a frame is drawn only when something new is there to show.
+  if (c.programState == psGame && !anyEvent && (c.paused || (!stepped && !AnythingMoving(c)))) return;
+  c.frameClock = c.host.Ticks();
   DrawFrame(c);
 }
 
+namespace {
+
+// Back to the menu after a game is over: its main page, "new game" chosen, the pointer free.
+void LeaveGameOver(Context& c) {
+  c.programState = psMenu;
+  c.resumeState = 1;
+  c.menuState = msMain;
+  c.menuCursor = 1;
+  c.entryRank = -1;
+  c.fireHeld = false;
+  c.firePressed = false;
+  c.host.GrabInput(false);
+}
+
+// Stores the name typed after a game that entered the table, and saves the table.
+void FinishNameEntry(Context& c) {
+  c.enteringName = false;
+  HighScore entry;
+  entry.name = c.entryName.empty() ? std::string("player") : c.entryName;
+  entry.score = c.score;
+  entry.mapIndex = c.mapIndex;
+  c.entryRank = c.highScores.Insert(entry);
+  if (c.highScorePath.empty()) return;
+  std::string error;
+  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.host.Report(error);
+}
+
+// One key while a name is typed: letters and the like add, Backspace removes, Return or
+// Escape ends the entry.
+void NameKey(Context& c, const InputEvent& e) {
+  if (e.key == keys::Return || e.key == keys::Escape) {
+    c.PlaySound(Sound::MenuSelect);
+    FinishNameEntry(c);
+    if (e.key == keys::Escape) LeaveGameOver(c);
+  } else if (e.key == keys::Backspace) {
+    if (!c.entryName.empty()) c.entryName.pop_back();
+  } else if (e.ch >= 32 && e.ch <= 126 && c.entryName.size() < kHighScoreNameLength) {
+    if (e.ch != ' ' || !c.entryName.empty()) c.entryName.push_back(static_cast<char>(e.ch));
+  }
+}
+
+void SetPaused(Context& c, bool paused) {
+  c.paused = paused;
+  c.host.GrabInput(!paused);
+  if (!paused) {
+    // The pointer wandered while free: back to the centre, and its echo skipped, so the
+    // paddle does not jump.
+    c.host.WarpMouse(240, 240);
+    c.ignoreMotion = true;
+  }
+  // The music plays while paused, as in the menu.
+  if (c.Option(optMusic)) {
+    if (paused) {
+      c.host.PlayMusic();
+    } else {
+      c.host.HaltMusic();
+    }
+  }
+}
+
+}  // namespace
+
 void HandleEvent(Context& c, const InputEvent& e) {
+  if (c.programState == psGame && c.paused) {
+    if (e.type == InputEvent::Quit) c.quit = true;
+    // Any key (or button) resumes; the press itself does nothing else.
+    if (e.type == InputEvent::KeyDown || e.type == InputEvent::MouseDown) SetPaused(c, false);
+    c.fireHeld = false;
+    c.firePressed = false;
+    return;
+  }
+  if (c.programState == psGame && c.gameState == gsGameOver && c.enteringName) {
+    if (e.type == InputEvent::KeyDown) {
+      NameKey(c, e);
+      return;
+    }
+    if (e.type == InputEvent::Quit) {
+      FinishNameEntry(c);
+      c.quit = true;
+      return;
+    }
+    if (e.type != InputEvent::MouseMotion) return;  // no click leaves before the name is in
+  }
+
   switch (e.type) {
     case InputEvent::Quit:
       c.quit = true;
@@ -68,12 +208,16 @@ void HandleEvent(Context& c, const InputEvent& e) {
       break;
     case InputEvent::MouseDown:
       c.fireHeld = true;
+      c.firePressed = true;
       break;
     case InputEvent::MouseUp:
       c.fireHeld = false;
       break;
     case InputEvent::KeyDown:
-      if (e.key == keys::Space) c.fireHeld = true;
+      if (e.key == keys::Space) {
+        c.fireHeld = true;
+        c.firePressed = true;
+      }
       break;
     case InputEvent::KeyUp:
       if (e.key == keys::Space) c.fireHeld = false;
@@ -84,8 +228,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
 
   if (c.fireHeld && c.programState == psGame) {
     if (c.gameState == gsGameOver) {
-      c.programState = psMenu;
-      c.resumeState = 1;
+      LeaveGameOver(c);
     } else if (c.gameState == gsGameDone) {
       NextMap(c);
       c.fireHeld = false;  // the new level waits for a fresh press
@@ -96,6 +239,9 @@ void HandleEvent(Context& c, const InputEvent& e) {
   if (e.key == keys::Escape) {
     if (c.programState == psIntro) {
       c.tick = 428;
+    } else if (c.programState == psGame && c.gameState == gsGameOver) {
+      LeaveGameOver(c);  // a lost game cannot be continued
+      return;
     } else if (c.programState == psGame) {
       c.resumeState = 2;
       c.programState = psMenu;
@@ -116,6 +262,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
     c.host.GrabInput(false);
     MenuKey(c, e.key);
   }
+  if (e.key == keys::P && c.programState == psGame && c.gameState != gsGameOver) SetPaused(c, true);
   if (e.key == keys::N) {
     c.score = 0;
     NextMap(c);
@@ -153,6 +300,11 @@ void GameStep(Context& c) {
 }
 
 void RunStep(Context& c) {
+  if (c.programState == psGame && c.paused) {
+    ++c.tick;
+    return;
+  }
+  if (c.programState == psGame) RememberPositions(c);
   if (c.programState == psGame && c.gameState == gsBallInGame) {
     c.energy -= 25;
     if (c.energy <= 0) c.energy = 0;
@@ -188,12 +340,16 @@ void GameStateTransitions(Context& c) {
   if (c.gameState == gsBallLost && c.lives <= 0) {
     c.gameState = gsGameOver;
     c.PlaySound(Sound::GameOver);
+    c.enteringName = c.highScores.Qualifies(c.score);
+    c.entryName.clear();
+    c.entryRank = -1;
   }
   if (c.gameState == gsBallLost) {
     c.gameState = gsNewBall;
     c.floaterCounter = 0;
   }
-  if ((c.gameState == gsFirstBall || c.gameState == gsNewBall) && c.fireHeld) {
+  if ((c.gameState == gsFirstBall || c.gameState == gsNewBall) && (c.fireHeld || c.firePressed)) {
+    c.firePressed = false;
     c.balls.push_back(std::make_unique<CBall>(c, static_cast<float>(c.paddle.x),
                                               static_cast<float>(c.paddle.y - 4), btNormal));
     c.gameState = gsBallInGame;

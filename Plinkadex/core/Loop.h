@@ -10,6 +10,8 @@ struct Context;
 struct InputEvent;
 
 constexpr unsigned kStepMs = 25;
+// Frame period of play, about 60 a second.
+constexpr unsigned kFrameMs = 16;
 
 // Everything after the screen is open: the first level (or the given map), the music, the
 // star field and the step clock. mapTitle empty: start at the intro.

@@ -1,9 +1,9 @@
 #include "Maps.h"
 
-#include <cstdio>
 
 #include "Bonus.h"
 #include "Context.h"
+#include "Files.h"
 
 namespace plinkadex {
 
@@ -27,12 +27,9 @@ bool IsSafeMapTitle(const std::string& title) {
 namespace {
 
 // The whole field of a map file, or false when the file is missing or short.
-bool ReadMapFile(const std::string& path, unsigned char (&bytes)[kMapFileSize]) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  const size_t got = std::fread(bytes, 1, kMapFileSize, file);
-  std::fclose(file);
-  return got == kMapFileSize;
+// A FIFO or device in a map's place is refused, never waited on.
+bool ReadMapFile(const std::string& path, std::vector<unsigned char>& bytes) {
+  return ReadRegularFile(path, 1 << 20, bytes, nullptr) && bytes.size() >= kMapFileSize;
 }
 
 }  // namespace
@@ -43,6 +40,7 @@ void LoadMap(Context& c, const std::string& name, int limit, int interval) {
   c.floaterCounter = 0;
   c.gameState = gsFirstBall;
   c.mapName = name;
+  c.firePressed = false;  // a press from before the level is not meant for it
 
   c.bonuses.clear();
   c.balls.clear();
@@ -53,7 +51,7 @@ void LoadMap(Context& c, const std::string& name, int limit, int interval) {
 
   c.random->Seed(c.host.Ticks());
 
-  unsigned char bytes[kMapFileSize];
+  std::vector<unsigned char> bytes;
   if (IsSafeMapTitle(name) && ReadMapFile(c.mapsFolder + name + ".map", bytes)) {
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {

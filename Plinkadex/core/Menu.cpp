@@ -45,7 +45,7 @@ void MoveCursor(Context& c, int key, int last) {
 void MenuKey(Context& c, int key) {
   switch (c.menuState) {
     case msMain:
-      MoveCursor(c, key, 5);
+      MoveCursor(c, key, kMainMenuLines - 1);
       if (key != keys::Return) return;
       c.PlaySound(Sound::MenuSelect);
       switch (c.menuCursor) {
@@ -70,6 +70,9 @@ void MenuKey(Context& c, int key) {
           c.menuState = msCredits;
           break;
         case 5:
+          c.menuState = msHighScores;
+          break;
+        case 6:
           c.programState = psExit;
           break;
         default:
@@ -89,7 +92,18 @@ void MenuKey(Context& c, int key) {
       NextMap(c);
       break;
     case msOptions:
-      MoveCursor(c, key, 5);
+      MoveCursor(c, key, kOptionLines - 1);
+      if (c.menuCursor == kMouseSpeedLine) {
+        // Left and Right set the speed; Return and space step it round.
+        int speed = c.mouseSpeed;
+        if (key == keys::Left) --speed;
+        if (key == keys::Right) ++speed;
+        if (key == keys::Return || key == keys::Space) speed = speed >= kMaxMouseSpeed ? kMinMouseSpeed : speed + 1;
+        if (speed < kMinMouseSpeed || speed > kMaxMouseSpeed || speed == c.mouseSpeed) return;
+        c.PlaySound(key == keys::Left || key == keys::Right ? Sound::MenuStep : Sound::MenuSelect);
+        c.mouseSpeed = speed;
+        return;
+      }
       if (key != keys::Return && key != keys::Space) return;
       c.PlaySound(Sound::MenuSelect);
       {
@@ -100,6 +114,11 @@ void MenuKey(Context& c, int key) {
       break;
     case msHelp:
     case msCredits:
+      break;
+    case msHighScores:
+      if (key != keys::Return && key != keys::Space) return;
+      c.PlaySound(Sound::MenuSelect);
+      c.menuState = msMain;
       break;
   }
 }

@@ -1,40 +1,29 @@
 #include "Options.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <vector>
+
+#include "Files.h"
 
 namespace plinkadex {
 
-OptionSet LoadOptions(const std::string& path) {
-  OptionSet options;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return options;
-  unsigned char bytes[kOptionCount];
-  size_t got = std::fread(bytes, 1, kOptionCount, file);
-  std::fclose(file);
-  if (got != kOptionCount) return options;
-  for (int i = 0; i < kOptionCount; ++i) options[i].SetValue(bytes[i] == 1);
-  return options;
+StoredOptions LoadOptions(const std::string& path) {
+  StoredOptions stored;
+  std::vector<unsigned char> bytes;
+  if (!ReadRegularFile(path, 4096, bytes, nullptr)) return stored;
+  if (bytes.size() < kOptionCount) return stored;
+  for (size_t i = 0; i < kOptionCount; ++i) stored.options[i].SetValue(bytes[i] == 1);
+  if (bytes.size() > kOptionCount && bytes[kOptionCount] >= kMinMouseSpeed && bytes[kOptionCount] <= kMaxMouseSpeed) {
+    stored.mouseSpeed = bytes[kOptionCount];
+  }
+  return stored;
 }
 
-bool SaveOptions(const std::string& path, const OptionSet& options, std::string* error) {
-  const std::string temp = path + ".tmp";
-  auto fail = [&](const char* what) {
-    if (error) *error = std::string(what) + " \"" + path + "\": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  };
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return fail("cannot write");
-  unsigned char bytes[kOptionCount];
-  for (int i = 0; i < kOptionCount; ++i) bytes[i] = options[i].value ? 1 : 0;
-  bool ok = std::fwrite(bytes, 1, kOptionCount, file) == kOptionCount;
-  ok = (std::fflush(file) == 0) && ok;
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) return fail("cannot write");
-  if (std::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace");
-  return true;
+bool SaveOptions(const std::string& path, const OptionSet& options, int mouseSpeed, std::string* error) {
+  unsigned char bytes[kOptionCount + 1];
+  for (size_t i = 0; i < kOptionCount; ++i) bytes[i] = options[i].value ? 1 : 0;
+  bytes[kOptionCount] = static_cast<unsigned char>(
+      mouseSpeed < kMinMouseSpeed ? kMinMouseSpeed : mouseSpeed > kMaxMouseSpeed ? kMaxMouseSpeed : mouseSpeed);
+  return ReplaceFile(path, bytes, sizeof bytes, error);
 }
 
 }  // namespace plinkadex

@@ -1,4 +1,4 @@
-// The six on/off settings and their file "options.dat".
+// The six on/off settings, the mouse speed, and their file "options.dat".
 #pragma once
 
 #include <array>
@@ -21,12 +21,21 @@ class COption {
 
 using OptionSet = std::array<COption, kOptionCount>;
 
-// Every option on, then the file's six bytes when it has them (1 = on, anything else off).
-// A missing or short file leaves the defaults.
-OptionSet LoadOptions(const std::string& path);
-// Writes six bytes, 1 for on and 0 for off, through a temporary file renamed over the old
-// one, so the file is either the old one or the whole new one. Returns false with a
-// message in error on failure.
-bool SaveOptions(const std::string& path, const OptionSet& options, std::string* error);
+// Mouse speed 1..8; 2 is the classic rule (half the pointer's travel, a fifth when slow).
+constexpr int kMinMouseSpeed = 1, kMaxMouseSpeed = 8, kDefaultMouseSpeed = 2;
+
+struct StoredOptions {
+  OptionSet options;
+  int mouseSpeed = kDefaultMouseSpeed;
+};
+
+// Every option on, then the file's first six bytes when it has them (1 = on, anything
+// else off). A seventh byte in 1..8 is the mouse speed; older six-byte files keep the
+// default. A missing, short or non-regular file leaves the defaults.
+StoredOptions LoadOptions(const std::string& path);
+// Writes seven bytes (the six switches as 1 or 0, then the mouse speed) through a fresh
+// temporary file renamed over the old one, so the file is either the old one or the whole
+// new one. Returns false with a message in error on failure.
+bool SaveOptions(const std::string& path, const OptionSet& options, int mouseSpeed, std::string* error);
 
 }  // namespace plinkadex

@@ -26,8 +26,11 @@ void CPaddle::Update(Context& c) {
 }
 
 void CPaddle::MouseMove(Context& c, int pointerX) {
-  x += ((pointerX - 240) * direction) / (slow ? 5 : 2);
+  // Speed 2 is the classic rule: half the pointer's travel, a fifth when slow.
+  const int before = x;
+  x += ((pointerX - 240) * direction * c.mouseSpeed) / (slow ? 10 : 4);
   Clamp(c);
+  previousX += x - before;  // the pointer moves the paddle at once, not over a step
 }
 
 }  // namespace plinkadex

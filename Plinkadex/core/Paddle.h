@@ -21,6 +21,7 @@ class CPaddle {
   }
 
   int x = 240, y = 420;
+  int previousX = 240;  // where the last step found it, for drawing between steps
   TPaddleSize size = psNormal;
   int direction = 1;  // -1 reverses the controls
   bool slow = false;

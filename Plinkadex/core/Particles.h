@@ -23,6 +23,8 @@ class CParticleSystem {
   // is empty, so its owner removes it.
   virtual bool Update();
   ParticleSprite sprite() const { return sprite_; }
+  // Colour the particles are drawn in (a brick colour); bcNone keeps the sprite's own.
+  TBrickColour tint = bcNone;
   // Last to first, which is also the drawing order.
   const std::vector<CParticle>& particles() const { return particles_; }
 

@@ -5,7 +5,7 @@ namespace plinkadex {
 
 enum TProgramState { psIntro, psMenu, psGame, psExit };
 enum TGameState { gsFirstBall, gsNewBall, gsBallInGame, gsBallLost, gsGameOver, gsGameDone };
-enum TMenuState { msMain, msNewGame, msOptions, msHelp, msCredits };
+enum TMenuState { msMain, msNewGame, msOptions, msHelp, msCredits, msHighScores };
 
 enum TBallType { btNormal, btFire, btMagnet };
 enum TPaddleSize { psNormal, psLarge, psSmall };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "Files.h"
+
 namespace plinkadex {
 
 const char* SoundFile(Sound sound) {
@@ -32,11 +34,20 @@ bool Audio::Open() {
 
 void Audio::Load(const std::string& folder) {
   if (!open_) return;
+  // Read through our own reader: a FIFO or device in a sound's place is refused at once.
+  std::vector<unsigned char> bytes;
   for (size_t i = 0; i < chunks_.size(); ++i) {
     const std::string path = folder + SoundFile(static_cast<Sound>(i));
-    if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+    if (!ReadRegularFile(path, 16u << 20, bytes, nullptr)) continue;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+      chunks_[i] = Mix_LoadWAV_RW(rw, 1);
+    }
   }
-  music_ = Mix_LoadMUS((folder + kMusicFile).c_str());
+  if (ReadRegularFile(folder + kMusicFile, 64u << 20, musicBytes_, nullptr)) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()))) {
+      music_ = Mix_LoadMUSType_RW(rw, MUS_OGG, 1);
+    }
+  }
 }
 
 void Audio::Play(Sound sound) {
@@ -62,6 +73,7 @@ void Audio::Close() {
   }
   if (music_) Mix_FreeMusic(music_);
   music_ = nullptr;
+  musicBytes_.clear();
   Mix_CloseAudio();
   open_ = false;
 }

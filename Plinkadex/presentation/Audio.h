@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Types.h"
 
@@ -38,6 +39,7 @@ class Audio {
   bool open_ = false;
   std::array<Mix_Chunk*, static_cast<size_t>(Sound::Count)> chunks_;
   Mix_Music* music_ = nullptr;
+  std::vector<unsigned char> musicBytes_;  // the track streams from here while it lives
 };
 
 }  // namespace plinkadex

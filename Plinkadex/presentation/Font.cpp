@@ -1,5 +1,7 @@
 #include "Font.h"
 
+#include "Sprites.h"
+
 namespace plinkadex {
 
 std::array<SDL_Rect, kGlyphCount> ScanGlyphs(const std::vector<uint32_t>& markerRow, int height) {
@@ -35,9 +37,7 @@ uint32_t RawPixel(const SDL_Surface* s, int x, int y) {
 }  // namespace
 
 bool LoadFont(const std::string& path, CFont& font) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return false;
-  SDL_Surface* s = SDL_LoadBMP_RW(rw, 1);
+  SDL_Surface* s = LoadBmpFile(path);
   if (!s) return false;
   if (s->w < 1 || s->h < 1 || !s->pixels || s->pitch < s->w * s->format->BytesPerPixel) {
     SDL_FreeSurface(s);

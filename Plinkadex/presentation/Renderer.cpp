@@ -1,10 +1,13 @@
 #include "Renderer.h"
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "Context.h"
+#include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
 
@@ -26,8 +29,175 @@ std::string LevelLabel(int mapIndex) {
 }
 
 namespace {
-void FillBlack(SDL_Surface* screen) { SDL_FillRect(screen, nullptr, 0); }
+// Colour 0 over a rectangle (clipped to the surface's clip rectangle). An 8-bit surface is
+// filled row by row with memset, several times quicker than SDL's byte loop.
+void FillZero(SDL_Surface* screen, SDL_Rect area) {
+  SDL_Rect clip;
+  SDL_GetClipRect(screen, &clip);
+  const int x0 = std::max<int>(area.x, clip.x), y0 = std::max<int>(area.y, clip.y);
+  const int x1 = std::min<int>(area.x + area.w, clip.x + clip.w), y1 = std::min<int>(area.y + area.h, clip.y + clip.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  if (screen->format->BytesPerPixel != 1 || SDL_MUSTLOCK(screen)) {
+    SDL_Rect r{static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0), static_cast<Uint16>(y1 - y0)};
+    SDL_FillRect(screen, &r, 0);
+    return;
+  }
+  for (int y = y0; y < y1; ++y) std::memset(static_cast<Uint8*>(screen->pixels) + y * screen->pitch + x0, 0, static_cast<size_t>(x1 - x0));
+}
+
+void FillBlack(SDL_Surface* screen) { FillZero(screen, SDL_Rect{0, 0, static_cast<Uint16>(screen->w), static_cast<Uint16>(screen->h)}); }
+
+// Between the last two steps' positions, by the share of a step that has passed since.
+int Between(float from, float to, float fraction) {
+  return static_cast<int>(std::trunc(from + (to - from) * fraction));
+}
+
+// Centred on the 480-pixel playfield.
+int Centred(const CFont& font, const std::string& text) { return (480 - TextWidth(font, text)) / 2; }
 }  // namespace
+
+Renderer::~Renderer() {
+  for (SDL_Surface* s : shards_) SDL_FreeSurface(s);
+}
+
+Uint8 Renderer::NearestColour(int r, int g, int b) const {
+  SDL_Surface* hud = sprites_[SpriteId::Hud];
+  if (!hud || !hud->format->palette) return 0;
+  const SDL_Palette* p = hud->format->palette;
+  int best = 0;
+  long bestDistance = -1;
+  for (int i = 0; i < p->ncolors && i < 256; ++i) {
+    const SDL_Color& c = p->colors[i];
+    const long dr = c.r - r, dg = c.g - g, db = c.b - b;
+    const long d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return static_cast<Uint8>(best);
+}
+
+SDL_Surface* Renderer::ShardSprite(TBrickColour colour) {
+  SDL_Surface* spark = sprites_[SpriteId::Spark];
+  if (colour <= bcNone || colour > bcCracked || !spark) return spark;
+  SDL_Surface*& shard = shards_[static_cast<size_t>(colour)];
+  if (shard) return shard;
+  SDL_Surface* brick = sprites_[BrickSprite(colour)];
+  if (!brick || brick->format->BitsPerPixel != 8 || spark->format->BitsPerPixel != 8 || !brick->format->palette ||
+      !spark->format->palette) {
+    return spark;
+  }
+  // The brick's own colour: the average of its pictured (non-magenta) pixels, brightened.
+  long sum[3] = {0, 0, 0}, count = 0;
+  const SDL_Color* bp = brick->format->palette->colors;
+  if (SDL_LockSurface(brick) != 0) return spark;  // sprites are run-length encoded
+  for (int y = 0; y < brick->h; ++y) {
+    for (int x = 0; x < brick->w; ++x) {
+      const SDL_Color& c = bp[static_cast<Uint8*>(brick->pixels)[y * brick->pitch + x]];
+      if (c.r == 255 && c.g == 0 && c.b == 255) continue;
+      sum[0] += c.r;
+      sum[1] += c.g;
+      sum[2] += c.b;
+      ++count;
+    }
+  }
+  SDL_UnlockSurface(brick);
+  if (count == 0) return spark;
+  int base[3];
+  int top = 1;
+  for (int k = 0; k < 3; ++k) {
+    base[k] = static_cast<int>(sum[k] / count);
+    if (base[k] > top) top = base[k];
+  }
+  shard = SDL_ConvertSurface(spark, spark->format, SDL_SWSURFACE);
+  if (!shard) return spark;
+  SDL_SetColorKey(shard, 0, 0);  // a plain copy to remap; keyed again below
+  // Each pixel keeps its brightness and takes the brick's hue; magenta stays the key.
+  const SDL_Color* sp = spark->format->palette->colors;
+  std::array<int, 256> remap;
+  remap.fill(-1);
+  for (int y = 0; y < shard->h; ++y) {
+    for (int x = 0; x < shard->w; ++x) {
+      Uint8& px = static_cast<Uint8*>(shard->pixels)[y * shard->pitch + x];
+      if (remap[px] < 0) {
+        const SDL_Color& c = sp[px];
+        if (c.r == 255 && c.g == 0 && c.b == 255) {
+          remap[px] = px;
+        } else {
+          const int light = (c.r * 3 + c.g * 4 + c.b * 2) / 9;
+          int rgb[3];
+          for (int k = 0; k < 3; ++k) rgb[k] = std::min(255, base[k] * 255 / top * light / 255 + light / 4);
+          remap[px] = NearestColour(rgb[0], rgb[1], rgb[2]);
+        }
+      }
+      px = static_cast<Uint8>(remap[px]);
+    }
+  }
+  SDL_SetColorKey(shard, SDL_SRCCOLORKEY, SDL_MapRGB(shard->format, 255, 0, 255));
+  return shard;
+}
+
+void Renderer::DrawPaused(SDL_Surface* screen) {
+  if (!dimReady_) {
+    SDL_Surface* hud = sprites_[SpriteId::Hud];
+    for (int i = 0; i < 256; ++i) {
+      const SDL_Color c = (hud && hud->format->palette && i < hud->format->palette->ncolors)
+                              ? hud->format->palette->colors[i]
+                              : SDL_Color{0, 0, 0, 0};
+      dim_[static_cast<size_t>(i)] = NearestColour(c.r * 2 / 5, c.g * 2 / 5, c.b * 2 / 5);
+    }
+    dimReady_ = true;
+  }
+  if (screen->format->BitsPerPixel == 8 && SDL_LockSurface(screen) == 0) {
+    for (int y = 0; y < 480 && y < screen->h; ++y) {
+      Uint8* row = static_cast<Uint8*>(screen->pixels) + y * screen->pitch;
+      for (int x = 80; x < 560 && x < screen->w; ++x) row[x] = dim_[row[x]];
+    }
+    SDL_UnlockSurface(screen);
+  }
+  DrawBox(screen, sprites_[SpriteId::Message], 8, 14, 3, 8);
+  DrawText(screen, fonts_.menu, Centred(fonts_.menu, "paused"), 299, "paused");
+  DrawText(screen, fonts_.score, Centred(fonts_.score, "press any key"), 350, "press any key");
+}
+
+void Renderer::DrawScoreTable(SDL_Surface* screen, const HighScoreTable& table, int highlight, int row,
+                              const std::string& heading, const std::string& footer) {
+  DrawBox(screen, sprites_[SpriteId::Message], 2, row, 12, 20);
+  const int top = 20 * row;
+  DrawText(screen, fonts_.menu, Centred(fonts_.menu, heading), top + 10, heading);
+  const CFont& f = fonts_.score;
+  const auto& entries = table.entries();
+  if (entries.empty()) DrawText(screen, f, Centred(f, "no scores yet"), top + 110, "no scores yet");
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int y = top + 42 + 16 * static_cast<int>(i);
+    if (static_cast<int>(i) == highlight) {
+      SDL_Rect bar{static_cast<Sint16>(80 + 52), static_cast<Sint16>(y), 376, 16};
+      SDL_FillRect(screen, &bar, NearestColour(40, 60, 150));
+    }
+    char line[80];
+    std::snprintf(line, sizeof line, "%2zu. %-12s %8d  %s", i + 1, entries[i].name.c_str(), entries[i].score,
+                  LevelLabel(entries[i].mapIndex).c_str());
+    DrawText(screen, f, 56, y, line);
+  }
+  DrawText(screen, f, Centred(f, footer), top + 206, footer);
+}
+
+void Renderer::DrawGameOverTable(SDL_Surface* screen, const Context& c) {
+  if (c.enteringName) {
+    // The table as it will be, the new name being typed in its row.
+    HighScoreTable preview = c.highScores;
+    HighScore entry;
+    entry.name = c.entryName;
+    if (c.entryName.size() < kHighScoreNameLength && (c.tick / 10) % 2 == 0) entry.name += '_';
+    entry.score = c.score;
+    entry.mapIndex = c.mapIndex;
+    const int rank = preview.Insert(entry);
+    DrawScoreTable(screen, preview, rank, 2, "new high score!", "type your name, then Return");
+  } else {
+    DrawScoreTable(screen, c.highScores, c.entryRank, 2, "high scores", "click or space: back to the menu");
+  }
+}
 
 void Renderer::Draw(SDL_Surface* screen, Context& c) {
   switch (c.programState) {
@@ -47,6 +217,8 @@ void Renderer::Draw(SDL_Surface* screen, Context& c) {
       DrawField(screen, c);
       DrawObjects(screen, c);
       DrawHud(screen, c);
+      if (c.gameState == gsGameOver) DrawGameOverTable(screen, c);
+      if (c.paused) DrawPaused(screen);
       break;
     case psExit:
       break;
@@ -54,7 +226,7 @@ void Renderer::Draw(SDL_Surface* screen, Context& c) {
 }
 
 void Renderer::DrawParticles(SDL_Surface* screen, const CParticleSystem& system) {
-  SDL_Surface* s = sprites_[ParticleSpriteId(system.sprite())];
+  SDL_Surface* s = system.tint != bcNone ? ShardSprite(system.tint) : sprites_[ParticleSpriteId(system.sprite())];
   if (!s) return;
   const auto& ps = system.particles();
   for (size_t i = ps.size(); i-- > 0;) DrawSprite(screen, s, ps[i].x - s->w / 2, ps[i].y - s->h / 2);
@@ -79,7 +251,7 @@ void Renderer::DrawIntro(SDL_Surface* screen, const Context& c) {
 void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
   FillBlack(screen);
   if (c.stars) DrawParticles(screen, *c.stars);
-  if (c.menuState != msOptions && c.menuState != msCredits) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  if (c.menuState != msOptions && c.menuState != msCredits && c.menuState != msHighScores) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
   SDL_Surface* box = sprites_[SpriteId::Menu];
   const CFont& menu = fonts_.menu;
   switch (c.menuState) {
@@ -90,7 +262,8 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
       DrawText(screen, menu, 205, 288, "options");
       DrawText(screen, menu, 219, 328, "help");
       DrawText(screen, menu, 204, 368, "credits");
-      DrawText(screen, menu, 219, 408, "exit");
+      DrawText(screen, menu, Centred(menu, "high scores"), 408, "high scores");
+      DrawText(screen, menu, 219, 448, "exit");
       break;
     case msNewGame:
       DrawBox(screen, box, 6, 2 * c.menuCursor + 10, 2, 12);
@@ -109,8 +282,13 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
         const bool on = c.options[static_cast<size_t>(OptionForMenuLine(line))].value;
         DrawSprite(screen, sprites_[on ? SpriteId::CheckOn : SpriteId::CheckOff], 328, y + 4);
       }
+      DrawText(screen, menu, 136, 408, "mouse speed");
+      DrawText(screen, menu, 318, 408, "<" + std::to_string(c.mouseSpeed) + ">");  // Left and Right change it
       break;
     }
+    case msHighScores:
+      DrawScoreTable(screen, c.highScores, -1, 4, "high scores", "Escape returns to the menu");
+      break;
     case msHelp:
       DrawHelp(screen);
       break;
@@ -131,7 +309,7 @@ void Renderer::DrawHelp(SDL_Surface* screen) {
       {{bbBall, "extra ball"}, {bbNormal, "reset powers"}, {bbPaddleLarge, "large paddle"},
        {bbPaddleSmall, "small paddle"}, {bbFire, "fire ball"}, {bbReverse, "reverse paddle"}},
       {{bbMagnet, "magnet (sticky ball)"}, {bbQuestion, "mystery powerup"}, {bbSpeedUp, "speed up ball"},
-       {bbSpeedDown, "slow down ball"}, {bbLife, "extra paddle"}, {bbPaddleSpeed, "slow down paddle"}}};
+       {bbSpeedDown, "slow down ball"}, {bbLife, "extra life"}, {bbPaddleSpeed, "slow down paddle"}}};
   for (int column = 0; column < 2; ++column) {
     const int x = column == 0 ? 80 : 240;
     for (int row = 0; row < 6; ++row) {
@@ -172,8 +350,7 @@ void Renderer::DrawCredits(SDL_Surface* screen) {
 }
 
 void Renderer::DrawBackground(SDL_Surface* screen) {
-  SDL_Rect top{80, 0, 480, 240};
-  SDL_FillRect(screen, &top, 0);
+  FillZero(screen, SDL_Rect{80, 0, 480, 240});
   DrawSprite(screen, sprites_[SpriteId::Background], 0, 240);
 }
 
@@ -218,11 +395,14 @@ void Renderer::DrawObjects(SDL_Surface* screen, const Context& c) {
   }
   for (const auto& f : c.floaters) DrawSprite(screen, sprites_[SpriteId::Floater], f->x - f->radius, f->y - f->radius);
 
+  // Moving things are drawn where they are between the last two steps.
+  const float f = c.stepFraction;
+  const int paddleX = Between(static_cast<float>(c.paddle.previousX), static_cast<float>(c.paddle.x), f);
   const int hw = c.paddle.HalfWidth(c);
-  DrawSprite(screen, sprites_[PaddleSprite(c.paddle.size)], c.paddle.x - hw, c.paddle.y - 8);
+  DrawSprite(screen, sprites_[PaddleSprite(c.paddle.size)], paddleX - hw, c.paddle.y - 8);
   if (!c.balls.empty() && c.balls.front()->type == btMagnet) {
     SDL_Surface* magnet = sprites_[MagnetSprite(c.paddle.size)];
-    BlitScreen(screen, magnet, 0, 0, magnet->w, magnet->h, c.paddle.x + 80 - hw + 2,
+    BlitScreen(screen, magnet, 0, 0, magnet->w, magnet->h, paddleX + 80 - hw + 2,
                c.paddle.y - 24 + c.animationCounter);
   }
 
@@ -230,12 +410,15 @@ void Renderer::DrawObjects(SDL_Surface* screen, const Context& c) {
     for (const auto& e : c.effects) DrawParticles(screen, *e);
   }
   for (const auto& b : c.balls) {
-    DrawSprite(screen, sprites_[b->type == btFire ? SpriteId::BallFire : SpriteId::Ball],
-               static_cast<int>(std::trunc(b->x)) - 8, static_cast<int>(std::trunc(b->y)) - 8);
+    // A ball held by the magnet rides with the paddle as drawn.
+    const int x = b->stuck ? paddleX : Between(b->previousX, b->x, f);
+    DrawSprite(screen, sprites_[b->type == btFire ? SpriteId::BallFire : SpriteId::Ball], x - 8,
+               Between(b->previousY, b->y, f) - 8);
   }
   for (const auto& b : c.bonuses) {
-    DrawSprite(screen, sprites_[SpriteId::Bonus], b->x - 16, b->y - 8);
-    if (b->type >= bbBall && b->type <= bbPaddleSpeed) DrawSprite(screen, sprites_[BonusIcon(b->type)], b->x - 16, b->y - 8);
+    const int y = Between(static_cast<float>(b->previousY), static_cast<float>(b->y), f);
+    DrawSprite(screen, sprites_[SpriteId::Bonus], b->x - 16, y - 8);
+    if (b->type >= bbBall && b->type <= bbPaddleSpeed) DrawSprite(screen, sprites_[BonusIcon(b->type)], b->x - 16, y - 8);
   }
 }
 

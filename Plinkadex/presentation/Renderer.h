@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <string>
 
 #include "Font.h"
@@ -13,6 +14,7 @@ namespace plinkadex {
 
 struct Context;
 class CParticleSystem;
+class HighScoreTable;
 
 struct FontSet {
   CFont menu, menuDark, score;
@@ -23,6 +25,9 @@ struct FontSet {
 class Renderer {
  public:
   Renderer(const SpriteSet& sprites, const FontSet& fonts) : sprites_(sprites), fonts_(fonts) {}
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
 
   // The frame for the program state (nothing for psExit).
   void Draw(SDL_Surface* screen, Context& context);
@@ -35,13 +40,28 @@ class Renderer {
   void DrawObjects(SDL_Surface* screen, const Context& context);
   void DrawHud(SDL_Surface* screen, const Context& context);
   void DrawParticles(SDL_Surface* screen, const CParticleSystem& system);
+  // The playfield darkened, with "paused" in a box.
+  void DrawPaused(SDL_Surface* screen);
+  // The ten best games in a box whose top is at playfield row `row` (20-pixel grid);
+  // highlight: a row drawn on a bar, -1 for none.
+  void DrawScoreTable(SDL_Surface* screen, const HighScoreTable& table, int highlight, int row,
+                      const std::string& heading, const std::string& footer);
 
  private:
   void DrawHelp(SDL_Surface* screen);
   void DrawCredits(SDL_Surface* screen);
+  void DrawGameOverTable(SDL_Surface* screen, const Context& context);
+  // Palette index nearest to a colour in the screen's palette (that of the status strip).
+  Uint8 NearestColour(int r, int g, int b) const;
+  // The spark picture in a brick's colour, made once per colour; the plain one when the
+  // pictures are not 8-bit.
+  SDL_Surface* ShardSprite(TBrickColour colour);
 
   const SpriteSet& sprites_;
   const FontSet& fonts_;
+  std::array<SDL_Surface*, 9> shards_{};  // by brick colour
+  std::array<Uint8, 256> dim_{};
+  bool dimReady_ = false;
 };
 
 // Level box label for the level-intro message, e.g. "newbie-1".

@@ -1,5 +1,6 @@
 #include "SdlHost.h"
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -27,16 +28,30 @@ bool SdlHost::PollEvent(InputEvent& out) {
     case SDL_KEYDOWN:
       out.type = InputEvent::KeyDown;
       out.key = e.key.keysym.sym;
+      out.ch = e.key.keysym.unicode < 128 ? e.key.keysym.unicode : 0;
       break;
     case SDL_KEYUP:
       out.type = InputEvent::KeyUp;
       out.key = e.key.keysym.sym;
+      break;
+    case SDL_VIDEOEXPOSE:
+    case SDL_ACTIVEEVENT:
+      exposed_ = true;  // uncovered or restored: show the whole picture again
       break;
     default:
       break;
   }
   return true;
 }
+
+void SdlHost::GrabInput(bool on) {
+  if (grabbed_ == (on ? 1 : 0)) return;
+  grabbed_ = on ? 1 : 0;
+  SDL_WM_GrabInput(on ? SDL_GRAB_ON : SDL_GRAB_OFF);
+  SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+}
+
+void SdlHost::Report(const std::string& message) { std::fprintf(stderr, "Plinkadex: %s\n", message.c_str()); }
 
 bool SdlHost::KeyDown(int key) {
   int count = 0;
@@ -53,7 +68,34 @@ void PrepareScreen(SDL_Surface* screen, SDL_Surface* palette) {
   }
 }
 
+SdlHost::SdlHost(Renderer& renderer, Audio& audio, SDL_Surface* palette)
+    : renderer_(renderer), audio_(audio), palette_(palette) {
+  // Before the first mode is set this is the desktop's own size.
+  if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) {
+    desktopW_ = info->current_w;
+    desktopH_ = info->current_h;
+  }
+}
+
+SdlHost::~SdlHost() { SDL_FreeSurface(picture_); }
+
 void SdlHost::SetVideoMode(bool fullscreen) {
+  if (fullscreen && desktopW_ >= 640 && desktopH_ >= 480 && (desktopW_ != 640 || desktopH_ != 480)) {
+    // The desktop's own size and depth: the monitor keeps its mode, the picture is scaled.
+    if (SDL_Surface* s = SDL_SetVideoMode(desktopW_, desktopH_, 0, SDL_SWSURFACE | SDL_FULLSCREEN)) {
+      if (!picture_) picture_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 8, 0, 0, 0, 0);
+      if (picture_) {
+        screen_ = s;
+        scaled_ = true;
+        scaler_.Reset();
+        changed_.Reset();
+        PrepareScreen(picture_, palette_);
+        return;
+      }
+    }
+  }
+  scaled_ = false;
+  changed_.Reset();
   const Uint32 flags = SDL_HWSURFACE | SDL_HWPALETTE | SDL_DOUBLEBUF;
   SDL_Surface* s = SDL_SetVideoMode(640, 480, 8, flags | (fullscreen ? SDL_FULLSCREEN : 0));
   if (!s && fullscreen) s = SDL_SetVideoMode(640, 480, 8, flags);  // no full-screen mode: a window will do
@@ -64,8 +106,24 @@ void SdlHost::SetVideoMode(bool fullscreen) {
 
 void SdlHost::DrawFrame(Context& context) {
   if (!screen_) return;
-  renderer_.Draw(screen_, context);
-  SDL_Flip(screen_);
+  SDL_Surface* target = picture();
+  renderer_.Draw(target, context);
+  if (exposed_) {
+    changed_.Reset();
+    scaler_.Reset();
+    exposed_ = false;
+  }
+  if ((target->flags & SDL_DOUBLEBUF) || target->format->BytesPerPixel != 1) {
+    SDL_Flip(screen_);  // a real double buffer (never granted under X) is flipped whole
+    return;
+  }
+  // Only what changed since the last frame goes to the display.
+  const std::vector<SDL_Rect>& changed = changed_.Find(target);
+  if (scaled_) {
+    scaler_.Present(picture_, screen_, changed);
+  } else if (!changed.empty()) {
+    SDL_UpdateRects(screen_, static_cast<int>(changed.size()), const_cast<SDL_Rect*>(changed.data()));
+  }
 }
 
 }  // namespace plinkadex

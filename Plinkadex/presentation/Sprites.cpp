@@ -1,6 +1,9 @@
 #include "Sprites.h"
 
 #include <stdexcept>
+#include <vector>
+
+#include "Files.h"
 
 namespace plinkadex {
 
@@ -27,12 +30,23 @@ const char* const kFiles[kSpriteCount] = {
 
 const char* SpriteFile(SpriteId id) { return kFiles[static_cast<size_t>(id)]; }
 
+SDL_Surface* LoadBmpFile(const std::string& path) {
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!ReadRegularFile(path, 64u << 20, bytes, &error)) {
+    SDL_SetError("%s", error.c_str());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw ? SDL_LoadBMP_RW(rw, 1) : nullptr;
+}
+
 SDL_Surface* LoadSprite(const std::string& path) {
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  SDL_Surface* surface = SDL_LoadBMP_RW(rw, 1);
+  SDL_Surface* surface = LoadBmpFile(path);
   if (!surface) return nullptr;
-  SDL_SetColorKey(surface, SDL_SRCCOLORKEY, SDL_MapRGB(surface->format, 255, 0, 255));
+  // Run-length encoded on first use: keyed blits then skip the transparent runs. Code that
+  // reads a sprite's pixels locks it first.
+  SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL, SDL_MapRGB(surface->format, 255, 0, 255));
   return surface;
 }
 

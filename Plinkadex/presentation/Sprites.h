@@ -25,6 +25,9 @@ constexpr int kSpriteCount = static_cast<int>(SpriteId::Count);
 // File of each sprite, relative to the working folder, in load order.
 const char* SpriteFile(SpriteId id);
 
+// Reads a BMP picture; nullptr (with SDL's error set) when it is missing, damaged or not a
+// regular file (a FIFO in its place is refused, not waited on).
+SDL_Surface* LoadBmpFile(const std::string& path);
 // Loads a BMP and makes exact magenta transparent; nullptr when it cannot be read.
 SDL_Surface* LoadSprite(const std::string& path);
 // Whole surface with its top-left corner at playfield (x, y).

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "Context.h"
@@ -38,14 +39,23 @@ class FakeHost : public IHost {
     musicPlaying = false;
   }
   void SetVideoMode(bool fullscreen) override { videoModes.push_back(fullscreen); }
+  void Report(const std::string& message) override { reports.push_back(message); }
   void DrawFrame(Context&) override {
     ++frames;
     now += drawCost;
   }
 
   void Key(int key) {
-    events.push_back({InputEvent::KeyDown, key, 0, 0});
+    events.push_back({InputEvent::KeyDown, key, 0, 0, key >= 32 && key <= 126 ? key : 0});
     events.push_back({InputEvent::KeyUp, key, 0, 0});
+  }
+  // Types text as shifted characters where needed (the key code is the unshifted one).
+  void Type(const std::string& text) {
+    for (char ch : text) {
+      const int key = ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch;
+      events.push_back({InputEvent::KeyDown, key, 0, 0, static_cast<unsigned char>(ch)});
+      events.push_back({InputEvent::KeyUp, key, 0, 0});
+    }
   }
   int Count(Sound s) const {
     int n = 0;
@@ -65,6 +75,7 @@ class FakeHost : public IHost {
   bool musicPlaying = false;
   std::vector<bool> videoModes;
   int frames = 0;
+  std::vector<std::string> reports;
 };
 
 // Hands out the given values in turn (each taken modulo n), then zeros.

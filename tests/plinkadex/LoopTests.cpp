@@ -96,8 +96,8 @@ TEST(Menu, CursorMovesWithinEachPage) {
   EXPECT_EQ(p.c.menuCursor, 0);
   EXPECT_TRUE(p.host.sounds.empty());
   for (int i = 0; i < 8; ++i) p.Key(keys::Down);
-  EXPECT_EQ(p.c.menuCursor, 5);
-  EXPECT_EQ(p.host.Count(Sound::MenuStep), 5);
+  EXPECT_EQ(p.c.menuCursor, 6);
+  EXPECT_EQ(p.host.Count(Sound::MenuStep), 6);
 
   // continue without a game: only the select sound
   p.c.menuCursor = 0;
@@ -109,7 +109,7 @@ TEST(Menu, CursorMovesWithinEachPage) {
   EXPECT_EQ(p.host.Count(Sound::MenuSelect), 1);
 
   struct Case { int line; TMenuState page; int cursorAfterEscape; };
-  const Case cases[] = {{1, msNewGame, 1}, {2, msOptions, 2}, {3, msHelp, 3}, {4, msCredits, 4}};
+  const Case cases[] = {{1, msNewGame, 1}, {2, msOptions, 2}, {3, msHelp, 3}, {4, msCredits, 4}, {5, msHighScores, 5}};
   for (const Case& k : cases) {
     p.c.menuCursor = k.line;
     p.Key(keys::Return);
@@ -122,7 +122,7 @@ TEST(Menu, CursorMovesWithinEachPage) {
     EXPECT_EQ(p.c.menuState, msMain);
     EXPECT_EQ(p.c.menuCursor, k.cursorAfterEscape);
   }
-  p.c.menuCursor = 5;
+  p.c.menuCursor = 6;  // "exit", below "high scores"
   p.Key(keys::Return);
   EXPECT_TRUE(p.c.quit);
 }

@@ -6,6 +6,9 @@
 #include <random>
 #include <set>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "FakeHost.h"
 #include "Options.h"
 #include "Particles.h"
@@ -33,7 +36,8 @@ TEST(OptionsFile, RoundTripReadsOnlyOneAsOnAndWritesZeroForOff) {
   TempDir t;
   const fs::path file = t.dir / "options.dat";
   WriteAll(file, std::string("\x01\x02\x01\x00\x01\xff", 6));
-  OptionSet o = LoadOptions(file.string());
+  StoredOptions stored = LoadOptions(file.string());
+  const OptionSet& o = stored.options;
   EXPECT_TRUE(o[optBackground].value);
   EXPECT_FALSE(o[optStars].value);
   EXPECT_TRUE(o[optExplosions].value);
@@ -41,29 +45,61 @@ TEST(OptionsFile, RoundTripReadsOnlyOneAsOnAndWritesZeroForOff) {
   EXPECT_TRUE(o[optSound].value);
   EXPECT_FALSE(o[optFullscreen].value);
   EXPECT_FALSE(o[optFullscreen].applied);
+  EXPECT_EQ(stored.mouseSpeed, kDefaultMouseSpeed);  // an older six-byte file
   std::string error;
-  ASSERT_TRUE(SaveOptions(file.string(), o, &error)) << error;
-  EXPECT_EQ(ReadAll(file), std::string("\x01\x00\x01\x00\x01\x00", 6));
-  EXPECT_FALSE(fs::exists(t.dir / "options.dat.tmp"));
+  ASSERT_TRUE(SaveOptions(file.string(), o, 5, &error)) << error;
+  EXPECT_EQ(ReadAll(file), std::string("\x01\x00\x01\x00\x01\x00\x05", 7));
+  EXPECT_EQ(LoadOptions(file.string()).mouseSpeed, 5);
+  EXPECT_EQ(fs::directory_iterator(t.dir)->path(), file);  // no temporary file left behind
 }
 
-TEST(OptionsFile, MissingShortOrUnwritableFilesLoseNothing) {
+TEST(OptionsFile, SeventhByteIsTheMouseSpeedWhenInRange) {
+  TempDir t;
+  const fs::path file = t.dir / "options.dat";
+  const struct { std::string bytes; int speed; } cases[] = {
+      {std::string("\x01\x01\x01\x01\x01\x01\x01", 7), 1},
+      {std::string("\x01\x01\x01\x01\x01\x01\x08", 7), 8},
+      {std::string("\x01\x01\x01\x01\x01\x01\x00", 7), kDefaultMouseSpeed},
+      {std::string("\x01\x01\x01\x01\x01\x01\x09\x07", 8), kDefaultMouseSpeed},
+  };
+  for (const auto& k : cases) {
+    WriteAll(file, k.bytes);
+    const StoredOptions o = LoadOptions(file.string());
+    EXPECT_EQ(o.mouseSpeed, k.speed);
+    for (const COption& option : o.options) EXPECT_TRUE(option.value);
+  }
+}
+
+TEST(OptionsFile, MissingShortFifoOrUnwritableFilesLoseNothing) {
   TempDir t;
   const fs::path file = t.dir / "options.dat";
   for (const std::string& bytes : {std::string(), std::string("\x00\x00\x00\x00\x00", 5)}) {
     WriteAll(file, bytes);
-    for (const COption& o : LoadOptions(file.string())) EXPECT_TRUE(o.value);
+    for (const COption& o : LoadOptions(file.string()).options) EXPECT_TRUE(o.value);
   }
-  for (const COption& o : LoadOptions((t.dir / "none.dat").string())) EXPECT_TRUE(o.value);
+  for (const COption& o : LoadOptions((t.dir / "none.dat").string()).options) EXPECT_TRUE(o.value);
+  // A FIFO in the file's place is refused at once instead of blocking the start.
+  const fs::path fifo = t.dir / "fifo.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const COption& o : LoadOptions(fifo.string()).options) EXPECT_TRUE(o.value);
 
-  // A save that cannot complete leaves the old file as it was.
-  WriteAll(file, std::string("\x00\x00\x00\x00\x00\x00", 6));
-  fs::create_directory(t.dir / "options.dat.tmp");  // the temporary file cannot be created
   std::string error;
-  EXPECT_FALSE(SaveOptions(file.string(), OptionSet(), &error));
+  EXPECT_FALSE(SaveOptions((t.dir / "no" / "options.dat").string(), OptionSet(), 2, &error));
   EXPECT_NE(error.find("options.dat"), std::string::npos);
-  EXPECT_EQ(ReadAll(file), std::string(6, '\0'));
-  EXPECT_FALSE(SaveOptions((t.dir / "no" / "options.dat").string(), OptionSet(), &error));
+}
+
+TEST(OptionsFile, SaveNeverWritesThroughAPlantedLink) {
+  TempDir t;
+  const fs::path outside = t.dir / "outside.txt";
+  WriteAll(outside, "keep me");
+  fs::create_directory(t.dir / "game");
+  const fs::path file = t.dir / "game" / "options.dat";
+  fs::create_symlink(outside, t.dir / "game" / "options.dat.tmp");
+  std::string error;
+  ASSERT_TRUE(SaveOptions(file.string(), OptionSet(), 2, &error)) << error;
+  EXPECT_EQ(ReadAll(outside), "keep me");
+  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x01\x01\x01\x02", 7));
+  EXPECT_TRUE(fs::is_symlink(t.dir / "game" / "options.dat.tmp"));
 }
 
 TEST(OptionsFile, FuzzedFilesReadAsSixSwitches) {
@@ -74,7 +110,7 @@ TEST(OptionsFile, FuzzedFilesReadAsSixSwitches) {
     std::string bytes(std::uniform_int_distribution<size_t>(0, 12)(rng), '\0');
     for (char& b : bytes) b = static_cast<char>(rng());
     WriteAll(file, bytes);
-    const OptionSet o = LoadOptions(file.string());
+    const OptionSet o = LoadOptions(file.string()).options;
     for (int k = 0; k < kOptionCount; ++k) {
       const bool expected = bytes.size() < 6 || bytes[static_cast<size_t>(k)] == 1;
       ASSERT_EQ(o[static_cast<size_t>(k)].value, expected);

@@ -9,11 +9,13 @@
 #include <random>
 
 #include "Audio.h"
+#include "ChangedAreas.h"
 #include "Context.h"
 #include "FakeHost.h"
 #include "Fixtures.h"
 #include "Font.h"
 #include "Renderer.h"
+#include "ScreenScaler.h"
 #include "SdlHost.h"
 #include "Sprites.h"
 
@@ -295,6 +297,104 @@ TEST_F(Media, ObjectsDrawWhereThePlayfieldPutsThem) {
   EXPECT_EQ(At(s.screen, 80 + 191, 292), 0);
   EXPECT_EQ(At(s.screen, 80 + 284, 192), s.Colour(SpriteId::BonusLife));
   EXPECT_EQ(At(s.screen, 80 + 240 - 34, 412), s.Colour(SpriteId::Paddle));
+}
+
+TEST_F(Media, MovingThingsAreDrawnBetweenTheLastTwoSteps) {
+  Scene s(Folder());
+  s.c.balls.push_back(std::make_unique<CBall>(s.c, 208.0f, 300.0f, btNormal));
+  s.c.balls.back()->previousX = 200.0f;
+  s.c.balls.back()->previousY = 308.0f;
+  s.c.paddle.previousX = 230;
+  s.c.paddle.x = 240;
+  s.c.stepFraction = 0.5f;
+  Renderer(s.sprites, s.fonts).DrawObjects(s.screen, s.c);
+  // Half way: the ball's corner at (204 - 8, 304 - 8) (the fixture ball's corner pixel is
+  // transparent), the paddle's left end at 235 - 34.
+  EXPECT_EQ(At(s.screen, 80 + 197, 297), s.Colour(SpriteId::Ball));
+  EXPECT_EQ(At(s.screen, 80 + 195, 297), 0);
+  EXPECT_EQ(At(s.screen, 80 + 235 - 34, 412), s.Colour(SpriteId::Paddle));
+  EXPECT_EQ(At(s.screen, 80 + 235 - 35, 412), 0);
+}
+
+TEST_F(Media, PauseDimsThePlayfieldAndShardsTakeTheBricksColour) {
+  Scene s(Folder());
+  Renderer renderer(s.sprites, s.fonts);
+  // The fixture pictures are flat: spark pixels tinted for a brick change colour.
+  s.c.effects.push_back(std::make_unique<CSpark>(100, 100, ParticleSprite::Spark, *s.c.random));
+  s.c.effects.back()->tint = bcBlue;
+  s.c.effects.push_back(std::make_unique<CSpark>(300, 300, ParticleSprite::Spark, *s.c.random));
+  renderer.DrawParticles(s.screen, *s.c.effects[0]);
+  renderer.DrawParticles(s.screen, *s.c.effects[1]);
+  int tinted = 0, plain = 0;
+  for (int y = 80; y < 120; ++y) {
+    for (int x = 80 + 80; x < 80 + 120; ++x) tinted += At(s.screen, x, y) != 0 && At(s.screen, x, y) != s.Colour(SpriteId::Spark);
+  }
+  for (int y = 280; y < 320; ++y) {
+    for (int x = 80 + 280; x < 80 + 320; ++x) plain += At(s.screen, x, y) == s.Colour(SpriteId::Spark);
+  }
+  EXPECT_GT(tinted, 0);
+  EXPECT_GT(plain, 0);
+
+  // Paused: every playfield pixel outside the box is darker than it was.
+  SDL_SetClipRect(s.screen, nullptr);
+  SDL_FillRect(s.screen, nullptr, 200);
+  PrepareScreen(s.screen, s.sprites[SpriteId::Hud]);
+  renderer.DrawPaused(s.screen);
+  const SDL_Color was = FixturePalette(200), now = FixturePalette(At(s.screen, 80 + 10, 10));
+  EXPECT_LT(now.r + now.g + now.b, was.r + was.g + was.b);
+  EXPECT_EQ(At(s.screen, 80 + 10, 10), At(s.screen, 80 + 470, 470));
+  EXPECT_EQ(At(s.screen, 5, 10), 200);  // outside the playfield: untouched
+  EXPECT_EQ(At(s.screen, 80 + 8 * 20 + 30, 14 * 20 + 5), 101);  // the box's top edge tile
+}
+
+TEST(ScreenScaler, FitsTheLargestFourByThreeCentred) {
+  struct Case { int w, h; SDL_Rect fit; };
+  for (const Case& k : {Case{1280, 1024, {0, 32, 1280, 960}}, Case{1920, 1080, {240, 0, 1440, 1080}},
+                        Case{640, 480, {0, 0, 640, 480}}, Case{1366, 768, {171, 0, 1024, 768}}}) {
+    const SDL_Rect r = ScreenScaler::Fit(k.w, k.h);
+    EXPECT_EQ(r.x, k.fit.x) << k.w;
+    EXPECT_EQ(r.y, k.fit.y) << k.w;
+    EXPECT_EQ(r.w, k.fit.w) << k.w;
+    EXPECT_EQ(r.h, k.fit.h) << k.w;
+  }
+}
+
+TEST(ScreenScaler, ShowsThePictureScaledAndRedrawsOnlyWhatChanged) {
+  SDL_Surface* picture = MakeIndexedSurface(640, 480, 0);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) static_cast<Uint8*>(picture->pixels)[y * picture->pitch + x] = static_cast<Uint8>((x / 7 + y / 5) % 250 + 3);
+  }
+  SDL_Surface* screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1280, 1024, 32, 0xff0000, 0xff00, 0xff, 0);
+  ScreenScaler scaler;
+  ChangedAreas changed;
+  scaler.Present(picture, screen, changed.Find(picture));
+  auto shown = [&](int x, int y) { return static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x]; };
+  auto colour = [&](int index) {
+    const SDL_Color c = FixturePalette(index);
+    return SDL_MapRGB(screen->format, c.r, c.g, c.b);
+  };
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {639, 479}, {321, 17}, {77, 300}}) {
+    const Uint8 index = static_cast<Uint8*>(picture->pixels)[y * picture->pitch + x];
+    EXPECT_EQ(shown(2 * x, 2 * y + 32), colour(index)) << x << "," << y;
+    EXPECT_EQ(shown(2 * x + 1, 2 * y + 33), colour(index)) << x << "," << y;
+  }
+  EXPECT_EQ(shown(600, 5), 0u);     // black above the picture
+  EXPECT_EQ(shown(600, 1020), 0u);  // and below
+
+  // Nothing changed: nothing to show. One pixel changed: its band alone is redrawn.
+  EXPECT_TRUE(changed.Find(picture).empty());
+  static_cast<Uint32*>(screen->pixels)[(2 * 400 + 32) * screen->pitch / 4 + 2 * 100] = 0x123456;  // a stale mark
+  static_cast<Uint8*>(picture->pixels)[10 * picture->pitch + 20] = 1;
+  const std::vector<SDL_Rect> areas = changed.Find(picture);
+  ASSERT_EQ(areas.size(), 1u);
+  EXPECT_EQ(areas[0].x, 20);
+  EXPECT_EQ(areas[0].y, 10);
+  EXPECT_EQ(areas[0].w, 1);
+  scaler.Present(picture, screen, areas);
+  EXPECT_EQ(shown(40, 52), colour(1));
+  EXPECT_EQ(shown(2 * 100, 2 * 400 + 32), 0x123456u);  // outside the change: left alone
+  SDL_FreeSurface(screen);
+  SDL_FreeSurface(picture);
 }
 
 TEST_F(Media, FuzzedPicturesAndFontsNeverCrashTheLoaders) {

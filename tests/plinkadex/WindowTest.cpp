@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <thread>
 
 #include "Fixtures.h"
+#include "HighScores.h"
 #include "Font.h"
 #include "Renderer.h"
 #include "SdlHost.h"
@@ -136,10 +138,13 @@ class WindowRun : public ::testing::Test {
   }
 
   void Start() {
+    // The game reads its data beside itself: it runs from its own copy in the work folder.
+    const fs::path exe = work_ / "Plinkadex";
+    fs::copy_file(PLINKADEX_EXECUTABLE, exe, fs::copy_options::overwrite_existing);
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(work_.c_str()) != 0) _exit(127);
-      execl(PLINKADEX_EXECUTABLE, "Plinkadex", static_cast<char*>(nullptr));
+      execl(exe.c_str(), "Plinkadex", static_cast<char*>(nullptr));
       _exit(127);
     }
     window_ = Shell("timeout 30 xdotool search --sync --onlyvisible --name '^Plinkadex$' | head -n 1");
@@ -152,6 +157,15 @@ class WindowRun : public ::testing::Test {
     const fs::path file = work_ / "shot.ppm";
     Shell("import -silent -window " + window_ + " -depth 8 ppm:'" + file.string() + "'");
     return shot.Read(file) && shot.w >= 640 && shot.h >= 480;
+  }
+
+  // Asks the game to quit (SDL makes SIGTERM a quit request) and waits for it.
+  int Quit() {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path work_;
@@ -234,7 +248,160 @@ TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   std::ifstream in(work_ / "options.dat", std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00", 6));
+  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00\x02", 7));
+}
+
+// A map whose bottom row is all breakable bricks right above the paddle: the first ball
+// always scores. Their stored bonus (small paddle) keeps random ones, such as lives, away.
+void WriteScoringMap(const fs::path& path) {
+  std::vector<std::pair<int, std::vector<int>>> cells;
+  for (int column = 0; column < 14; ++column) cells.push_back({14 * 17 + column, {2, 4}});
+  WriteMap(path, cells);
+}
+
+TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
+  fs::remove(work_ / "maps" / "go easy on me.map");
+  WriteScoringMap(work_ / "maps" / "go easy on me.map");
+  Start();
+  ASSERT_FALSE(window_.empty());
+  std::this_thread::sleep_for(1s);
+  Hold("Escape");
+  std::this_thread::sleep_for(300ms);
+  Hold("Return");
+  std::this_thread::sleep_for(300ms);
+  Hold("Return");  // a "newbie" game: the level box shows
+  std::this_thread::sleep_for(800ms);
+
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(work_.string() + "/");
+  fonts.Load(work_.string() + "/");
+  Expected expected(sprites, fonts);
+  Renderer renderer(sprites, fonts);
+  const SDL_Rect messageRegion{80 + 160, 280, 160, 60};
+  // The short message box; "game over" sits at x 197, "paused" centred.
+  auto message = [&](const std::string& text) {
+    return [&sprites, &fonts, text](SDL_Surface* s) {
+      DrawBox(s, sprites[SpriteId::Message], 8, 14, 3, 8);
+      DrawText(s, fonts.menu, text == "game over" ? 197 : (480 - TextWidth(fonts.menu, text)) / 2, 299, text);
+    };
+  };
+  auto shows = [&](const SDL_Rect& region, const std::function<void(SDL_Surface*)>& draw) {
+    Shot shot;
+    int compared = 0;
+    return Screenshot(shot) && expected.Mismatch(shot, region, draw, &compared) < 0.01 && compared > 500;
+  };
+
+  // Five quick clicks at the level box: the first launches the ball, the box goes.
+  Shell("xdotool mousemove --window " + window_ + " 320 280 click --repeat 5 --delay 40 1");
+  std::this_thread::sleep_for(400ms);
+  Shot before;
+  ASSERT_TRUE(Screenshot(before));
+  int compared = 0;
+  const int wide = std::max(TextWidth(fonts.menu, "newbie-1"), TextWidth(fonts.menu, "go easy on me"));
+  const int n = wide / 20 + (wide / 20) % 2;
+  EXPECT_GT(expected.Mismatch(before, SDL_Rect{80 + 120, 240, 240, 100},
+                              [&](SDL_Surface* s) { DrawBox(s, sprites[SpriteId::Message], (24 - n) / 2 - 2, 12, 5, n + 4); },
+                              &compared),
+            0.3)
+      << "the level box is still up: the clicks did not launch the ball";
+
+  // "p" pauses: the box says so and nothing moves; any key resumes.
+  Hold("p", 100ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(shows(messageRegion, message("paused")));
+  Shot a, b;
+  ASSERT_TRUE(Screenshot(a));
+  std::this_thread::sleep_for(600ms);
+  ASSERT_TRUE(Screenshot(b));
+  EXPECT_EQ(a.rgb, b.rgb) << "the picture moved while paused";
+  Hold("x", 100ms);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(shows(messageRegion, message("paused")));
+
+  // Lose the three balls with the paddle held at the left wall, launching each new one.
+  Shell("xdotool keydown Left");
+  bool over = false;
+  const auto deadline = std::chrono::steady_clock::now() + 200s;
+  while (!over && std::chrono::steady_clock::now() < deadline) {
+    Shell("xdotool click 1");
+    std::this_thread::sleep_for(700ms);
+    over = shows(messageRegion, message("game over"));
+  }
+  Shell("xdotool keyup Left");
+  ASSERT_TRUE(over) << "the game did not end";
+
+  // The score enters the table: type a name, Return stores it in the game's folder.
+  std::this_thread::sleep_for(300ms);
+  Shell("xdotool type --delay 120 Zed");
+  Hold("Return", 100ms);
+  std::this_thread::sleep_for(500ms);
+  HighScoreTable table;
+  ASSERT_TRUE(LoadHighScores((work_ / kHighScoreFile).string(), table, nullptr));
+  ASSERT_EQ(table.entries().size(), 1u);
+  EXPECT_EQ(table.entries()[0].name, "Zed");
+  EXPECT_GT(table.entries()[0].score, 0);
+  const SDL_Rect tableRegion{80 + 40, 40, 400, 240};
+  EXPECT_TRUE(shows(tableRegion, [&](SDL_Surface* s) {
+    renderer.DrawScoreTable(s, table, 0, 2, "high scores", "click or space: back to the menu");
+  }));
+  Shell("xdotool click 1");  // back to the menu
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(Quit(), 0);
+
+  // After a restart the menu's "high scores" page shows the same table.
+  Start();
+  std::this_thread::sleep_for(1s);
+  Hold("Escape");  // the menu, cursor on "new game"
+  for (int i = 0; i < 4; ++i) Hold("Down", 120ms);
+  Hold("Return");
+  std::this_thread::sleep_for(400ms);
+  EXPECT_TRUE(shows(SDL_Rect{80 + 40, 80, 400, 240}, [&](SDL_Surface* s) {
+    renderer.DrawScoreTable(s, table, -1, 4, "high scores", "Escape returns to the menu");
+  }));
+  EXPECT_EQ(Quit(), 0);
+}
+
+TEST_F(WindowRun, FullScreenFillsTheDesktopWithTheScaledPicture) {
+  std::ofstream(work_ / "options.dat", std::ios::binary) << std::string("\x01\x01\x01\x01\x01\x01", 6);
+  Start();
+  ASSERT_FALSE(window_.empty());
+  std::this_thread::sleep_for(1s);
+  Hold("Escape");
+  std::this_thread::sleep_for(500ms);
+  const fs::path file = work_ / "root.ppm";
+  Shell("import -silent -window root -depth 8 ppm:'" + file.string() + "'");
+  Shot root;
+  ASSERT_TRUE(root.Read(file));
+  ASSERT_EQ(root.w, 1280);
+  ASSERT_EQ(root.h, 1024);
+  // The 640 x 480 picture at twice its size, centred: 32 black rows above and below.
+  Shot picture;
+  picture.w = 640;
+  picture.h = 480;
+  picture.rgb.resize(640 * 480 * 3);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) std::copy_n(root.At(2 * x, 2 * y + 32), 3, &picture.rgb[(static_cast<size_t>(y) * 640 + x) * 3]);
+  }
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(work_.string() + "/");
+  fonts.Load(work_.string() + "/");
+  Expected expected(sprites, fonts);
+  int compared = 0;
+  EXPECT_LT(expected.Mismatch(picture, SDL_Rect{80, 0, 480, 480},
+                              [&](SDL_Surface* s) {
+                                DrawSprite(s, sprites[SpriteId::Title], 40, 48);
+                                DrawBox(s, sprites[SpriteId::Menu], 6, 12, 2, 12);
+                                DrawText(s, fonts.menu, 196, 248, "new game");
+                              },
+                              &compared),
+            0.01);
+  EXPECT_GT(compared, 5000);
+  for (int x = 0; x < 1280; x += 64) {
+    for (int y : {0, 31, 992, 1023}) EXPECT_EQ(root.At(x, y)[0] + root.At(x, y)[1] + root.At(x, y)[2], 0) << x << "," << y;
+  }
+  EXPECT_EQ(Quit(), 0);
 }
 
 }  // namespace

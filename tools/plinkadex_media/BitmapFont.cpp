@@ -14,7 +14,7 @@ constexpr int kFirst = 33, kLast = 126;
 // One glyph drawn into its own cell; column 0 of the cell is the blank
 // boundary column.
 Canvas render_cell(const Typeface& face, const FontStyle& s, unsigned char code) {
-  const GlyphBitmap g = face.glyph(code, s.pixel_size);
+  const GlyphBitmap g = (code == '0' && s.zero_face ? *s.zero_face : face).glyph(code, s.pixel_size);
   const int rows = s.height - 1;
   const bool outlined = s.outline.a > 0;
   const int pad = outlined ? 1 : 0;

@@ -20,6 +20,9 @@ struct FontStyle {
   Rgba top, bottom;       // fill gradient over the glyph rows
   Rgba outline;           // alpha 0 for none
   Rgba shadow;            // 1 pixel down-right; alpha 0 for none
+  // Face for the digit zero, when the main face's zero would be misread (a dotted zero
+  // reads as an eight at small sizes); nullptr for the main face.
+  const Typeface* zero_face = nullptr;
 };
 
 IndexedImage make_bitmap_font(const Typeface& face, const FontStyle& style);

@@ -53,6 +53,7 @@ std::vector<NamedImage> make_fonts(const Typeface& sans_bold, const Typeface& mo
   score.fixed_advance = 8;
   score.top = rgb(240, 250, 255);
   score.bottom = rgb(130, 200, 255);
+  score.zero_face = &sans_bold;  // an open oval: the mono face's dotted zero reads as an eight
 
   return {{"fonts/menu.fnt", make_bitmap_font(sans_bold, menu)},
           {"fonts/menudark.fnt", make_bitmap_font(sans_bold, dark)},

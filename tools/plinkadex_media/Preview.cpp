@@ -259,7 +259,7 @@ void help_screen(Screen& sc, const Font& score) {
                             {"fire", "fire ball"},           {"reverse", "reverse paddle"}};
   const char* right[6][2] = {{"magnet", "magnet (sticky ball)"}, {"question", "mystery powerup"},
                              {"speedup", "speed up ball"},       {"speeddown", "slow down ball"},
-                             {"life", "extra paddle"},           {"paddlespeed", "slow down paddle"}};
+                             {"life", "extra life"},             {"paddlespeed", "slow down paddle"}};
   for (int i = 0; i < 6; ++i) {
     const int y = 240 + 16 * i;
     sc.draw("bonus", 80, y);

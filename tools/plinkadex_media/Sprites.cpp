@@ -77,8 +77,9 @@ Canvas brick(Rgba base) {
 }
 
 Canvas cracked_brick() {
-  Canvas c = brick(rgb(128, 112, 100));
-  const Rgba crack = rgb(40, 30, 26);
+  // Warm sandstone with dark cracks: never to be taken for the grey steel of a solid brick.
+  Canvas c = brick(rgb(196, 132, 72));
+  const Rgba crack = rgb(50, 24, 10);
   c.fill(segment(7, 1.5f, 11, 6, 0.6f), crack);
   c.fill(segment(11, 6, 9, 10, 0.6f), crack);
   c.fill(segment(9, 10, 13, 14.5f, 0.6f), crack);
@@ -91,14 +92,19 @@ Canvas cracked_brick() {
   return c;
 }
 
+// A riveted steel plate with hazard stripes over the dark gunmetal base: a brick that
+// never breaks reads as such at a glance.
 Canvas solid_overlay() {
   Canvas c(32, 16);
-  const Rgba frame = rgb(58, 64, 78);
-  c.fill(minus(rounded_rect(2, 2, 30, 14, 2), rounded_rect(3, 3, 29, 13, 1.5f)), frame);
+  c.fill(minus(rounded_rect(0, 0, 32, 16, 2), rounded_rect(2, 2, 30, 14, 1.5f)), rgb(18, 20, 26));
+  for (float x0 = -14; x0 < 32; x0 += 7) {
+    c.fill(polygon({{x0 + 8, 3}, {x0 + 11, 3}, {x0 + 3, 13}, {x0, 13}}), rgb(236, 190, 40));
+  }
+  c.fill(minus(rect(2, 2, 30, 14), rect(3, 3, 29, 13)), rgb(20, 22, 30));
   for (float x : {5.0f, 27.0f})
     for (float y : {5.0f, 11.0f}) {
-      c.fill(circle(x, y, 1.7f), rgb(40, 44, 54));
-      c.fill(circle(x - 0.4f, y - 0.4f, 1.0f), rgb(235, 240, 250));
+      c.fill(circle(x, y, 1.9f), rgb(20, 22, 30));
+      c.fill(circle(x - 0.4f, y - 0.4f, 1.1f), rgb(240, 244, 252));
     }
   return c;
 }
@@ -154,6 +160,28 @@ Canvas capsule() {
 }
 
 Canvas icon_canvas() { return Canvas(32, 16); }
+
+// Good and bad capsules differ by colour and by outline: good ones are green, round pills;
+// bad ones red boxes with square corners (the icon fills the capsule's corners).
+enum class Mood { Good, Bad, Neutral };
+
+void capsule_frame(Canvas& c, Mood mood) {
+  if (mood == Mood::Bad) {
+    c.fill(minus(rect(0, 0, 32, 16), rounded_rect(1, 1, 31, 15, 6.5f)), rgb(120, 10, 10));
+    c.fill(minus(rect(0, 0, 32, 16), rect(2, 2, 30, 14)), rgb(245, 40, 30));
+    c.fill(minus(rect(0, 0, 32, 16), rect(1, 1, 31, 15)), rgb(90, 0, 0));
+  } else {
+    const Rgba rim = mood == Mood::Good ? rgb(60, 230, 80) : rgb(250, 210, 60);
+    c.fill(minus(rounded_rect(0, 0, 32, 16, 7.5f), rounded_rect(2.2f, 2.2f, 29.8f, 13.8f, 5.6f)), rim);
+  }
+}
+
+Canvas framed(Canvas icon, Mood mood) {
+  Canvas c = icon_canvas();
+  capsule_frame(c, mood);
+  c.draw(icon, 0, 0);
+  return c;
+}
 
 Canvas icon_ball() {
   Canvas c = icon_canvas();
@@ -274,10 +302,12 @@ Canvas floater() {
   return c;
 }
 
+// A light shard with a white-hot core; the game tints it in the broken brick's colour.
 Canvas spark() {
-  Canvas c(6, 6);
-  c.fill(unite(rect(2, 0, 4, 6), rect(0, 2, 6, 4)), rgb(255, 170, 40));
-  c.fill(rect(2, 2, 4, 4), rgb(255, 255, 200));
+  Canvas c(8, 8);
+  c.fill(polygon({{4, 0}, {8, 4}, {4, 8}, {0, 4}}), rgb(255, 214, 150));
+  c.fill(polygon({{4, 1.5f}, {6.5f, 4}, {4, 6.5f}, {1.5f, 4}}), rgb(255, 236, 200));
+  c.fill(rect(3, 3, 5, 5), rgb(255, 255, 255));
   return c;
 }
 
@@ -409,14 +439,14 @@ Canvas hud(const Fonts& fonts) {
     }
   inset(c, 38, 12, 112, 33);    // score, digits at (43, 15)
   inset(c, 240, 12, 348, 33);   // energy, bars at (244 + 5i, 15)
-  inset(c, 361, 2, 417, 12);    // balls left, icons at (405 - 10k, 1)
+  inset(c, 361, 1, 417, 13);    // lives left, icons at (405 - 10k, 1)
   const Paint label = solid(rgb(170, 190, 230));
   const auto put = [&](const std::string& text, float centre, float baseline) {
     fonts.sans_bold.draw(c, text, 9, centre - fonts.sans_bold.text_width(text, 9) / 2, baseline, label);
   };
   put("SCORE", 75, 44);
   put("ENERGY", 294, 44);
-  put("BALLS", 389, 24);
+  put("LIVES", 389, 24);
   // Rivets.
   for (float x : {26.0f, 140.0f, 212.0f, 340.0f + 90.0f, 454.0f})
     for (float y : {10.0f, 38.0f}) {
@@ -434,10 +464,13 @@ Canvas energy_bar() {
   return c;
 }
 
+// One life: the heart of the extra-life capsule, as large as the 10-pixel spacing allows.
 Canvas life() {
-  Canvas c(8, 8);
-  c.fill(circle(4, 4, 3.9f), rgb(30, 36, 54));
-  c.fill(circle(4, 4, 3.2f), radial(3, 2.8f, 4.2f, rgb(255, 255, 255), rgb(120, 134, 170)));
+  Canvas c(9, 11);
+  const Shape heart = unite(unite(circle(2.5f, 3.2f, 2.5f), circle(6.5f, 3.2f, 2.5f)),
+                            polygon({{0.1f, 4.0f}, {8.9f, 4.0f}, {4.5f, 10.5f}}));
+  c.fill(heart, vertical(0, rgb(255, 130, 140), 10, rgb(200, 20, 40)));
+  c.fill(circle(2.3f, 2.6f, 0.9f), rgb(255, 230, 235));
   return c;
 }
 
@@ -543,13 +576,13 @@ std::vector<NamedImage> make_sprites(const Fonts& fonts) {
   add("wall_v", wall_vertical());
   add("wall_h", wall_horizontal());
   add("wall_rt", wall_corner());
-  add("gray", brick(rgb(150, 156, 168)));
+  add("gray", brick(rgb(84, 92, 110)));
   add("blue", brick(rgb(50, 110, 235)));
   add("green", brick(rgb(60, 195, 80)));
   add("purple", brick(rgb(165, 70, 225)));
   add("red", brick(rgb(225, 50, 50)));
   add("yellow", brick(rgb(245, 205, 40)));
-  add("white", brick(rgb(225, 230, 240)));
+  add("white", brick(rgb(250, 248, 236)));
   add("cracked", cracked_brick());
   add("solid", solid_overlay());
   add("paddle", paddle(kPaddleWidth, rgb(60, 150, 255)));
@@ -559,18 +592,18 @@ std::vector<NamedImage> make_sprites(const Fonts& fonts) {
   add("paddle_small_magnet", magnet_overlay(kPaddleSmallWidth - 4));
   add("paddle_large_magnet", magnet_overlay(kPaddleLargeWidth - 4));
   add("bonus", capsule());
-  add("bonus_ball", icon_ball());
-  add("bonus_normal", icon_normal());
-  add("bonus_paddlelarge", icon_paddle(true));
-  add("bonus_paddlesmall", icon_paddle(false));
-  add("bonus_fire", icon_fire());
-  add("bonus_magnet", icon_magnet());
-  add("bonus_question", icon_glyph(fonts.sans_bold, "?", rgb(255, 225, 80)));
-  add("bonus_speedup", icon_chevrons(true));
-  add("bonus_speeddown", icon_chevrons(false));
-  add("bonus_life", icon_heart());
-  add("bonus_reverse", icon_reverse());
-  add("bonus_paddlespeed", icon_hourglass());
+  add("bonus_ball", framed(icon_ball(), Mood::Good));
+  add("bonus_normal", framed(icon_normal(), Mood::Neutral));
+  add("bonus_paddlelarge", framed(icon_paddle(true), Mood::Good));
+  add("bonus_paddlesmall", framed(icon_paddle(false), Mood::Bad));
+  add("bonus_fire", framed(icon_fire(), Mood::Good));
+  add("bonus_magnet", framed(icon_magnet(), Mood::Good));
+  add("bonus_question", framed(icon_glyph(fonts.sans_bold, "?", rgb(255, 225, 80)), Mood::Neutral));
+  add("bonus_speedup", framed(icon_chevrons(true), Mood::Bad));
+  add("bonus_speeddown", framed(icon_chevrons(false), Mood::Good));
+  add("bonus_life", framed(icon_heart(), Mood::Good));
+  add("bonus_reverse", framed(icon_reverse(), Mood::Bad));
+  add("bonus_paddlespeed", framed(icon_hourglass(), Mood::Bad));
   add("floater", floater());
   add("beam_blue", beam(rgb(60, 140, 255)));
   add("beam_red", beam(rgb(255, 70, 60)));

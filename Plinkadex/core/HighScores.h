@@ -1,0 +1,47 @@
+// The ten best games and their file "highscores.dat", kept beside "options.dat".
+//
+// File layout: "PXHS", a version byte (1), a count byte (0..10), then per entry in rank
+// order a 12-byte name (printable ASCII, padded with zero bytes), the score (32-bit
+// little-endian, not negative) and the map index reached (32-bit little-endian, signed).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plinkadex {
+
+constexpr size_t kHighScoreCount = 10;
+constexpr size_t kHighScoreNameLength = 12;
+constexpr const char* kHighScoreFile = "highscores.dat";
+
+struct HighScore {
+  std::string name;
+  int score = 0;
+  int mapIndex = -1;
+};
+
+class HighScoreTable {
+ public:
+  const std::vector<HighScore>& entries() const { return entries_; }
+  // A score enters when it is above 0 and the table has room or it beats the last entry.
+  bool Qualifies(int score) const;
+  // Places the entry below any equal score (the earlier game keeps its place). Returns its
+  // rank from 0, or -1 when it does not enter.
+  int Insert(HighScore entry);
+  void Clear() { entries_.clear(); }
+
+ private:
+  std::vector<HighScore> entries_;
+};
+
+std::vector<unsigned char> EncodeHighScores(const HighScoreTable& table);
+// False (and an empty table) for anything that is not a whole, well-formed table.
+bool DecodeHighScores(const std::vector<unsigned char>& bytes, HighScoreTable& table);
+
+// A missing file gives an empty table silently; a damaged one an empty table and false
+// with the reason in error.
+bool LoadHighScores(const std::string& path, HighScoreTable& table, std::string* error);
+bool SaveHighScores(const std::string& path, const HighScoreTable& table, std::string* error);
+
+}  // namespace plinkadex

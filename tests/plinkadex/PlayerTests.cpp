@@ -1,0 +1,217 @@
+// What players reach for beyond the classic rules: quick presses that are never lost, the
+// pointer freed by the menu, leaving a lost game, pause, the high-score table and the
+// mouse speed, driven through the fake host.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "Context.h"
+#include "FakeHost.h"
+#include "HighScores.h"
+#include "Loop.h"
+#include "Menu.h"
+
+namespace plinkadex::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Game {
+  FakeHost host;
+  Context c{host};
+  Game() {
+    c.mapsFolder = "/nonexistent/";
+    ApplyOptions(c);
+    StartGame(c, "");
+    c.programState = psMenu;
+    c.menuState = msNewGame;
+    c.menuCursor = 0;
+    host.Key(keys::Return);
+    Pass();
+    // A brick far from the paddle keeps the level from being done at once.
+    c.bricks.push_back(std::make_unique<CBrick>(33, 25, bcBlue, bsNormal, bbNone));
+  }
+  void Pass() {
+    const int before = c.tick;
+    for (int i = 0; i < 3 && c.tick == before && !c.quit; ++i) RunPass(c);
+  }
+  void Click() {
+    host.events.push_back({InputEvent::MouseDown, 0, 0, 0});
+    host.events.push_back({InputEvent::MouseUp, 0, 0, 0});
+  }
+  void LoseLastBall(int score) {
+    c.lives = 1;
+    c.score = score;
+    c.gameState = gsBallInGame;
+    c.balls.clear();
+    Pass();
+  }
+};
+
+TEST(QuickPress, PressAndReleaseInOnePassLaunchTheBall) {
+  for (const bool mouse : {true, false}) {
+    Game g;
+    ASSERT_EQ(g.c.gameState, gsFirstBall);
+    if (mouse) {
+      g.Click();
+    } else {
+      g.host.Key(keys::Space);
+    }
+    g.Pass();
+    EXPECT_EQ(g.c.gameState, gsBallInGame) << (mouse ? "click" : "space");
+    EXPECT_EQ(g.c.balls.size(), 1u);
+    // The press was used up: more quick clicks in play launch nothing more.
+    g.Click();
+    g.Pass();
+    g.Pass();
+    EXPECT_EQ(g.c.balls.size(), 1u);
+  }
+}
+
+TEST(QuickPress, PressAndReleaseInOnePassFreeAMagnetBall) {
+  Game g;
+  g.Click();
+  g.Pass();
+  ASSERT_EQ(g.c.balls.size(), 1u);
+  CBall& ball = *g.c.balls[0];
+  g.c.energy = 40000;  // the magnet power lasts
+  ball.type = btMagnet;
+  ball.stuck = true;
+  g.Pass();
+  g.Pass();
+  EXPECT_TRUE(ball.stuck);  // no press: it stays on the paddle
+  g.Click();
+  g.Pass();
+  EXPECT_FALSE(ball.stuck);
+}
+
+TEST(GameOver, ClickLeavesForTheMainMenuWithThePointerFree) {
+  Game g;
+  g.LoseLastBall(0);
+  ASSERT_EQ(g.c.gameState, gsGameOver);
+  EXPECT_TRUE(g.host.grabbed);
+  g.c.menuState = msOptions;  // whatever page was open before the game
+  g.Click();
+  g.Pass();
+  EXPECT_EQ(g.c.programState, psMenu);
+  EXPECT_FALSE(g.host.grabbed);
+  EXPECT_EQ(g.c.menuState, msMain);
+  EXPECT_EQ(g.c.menuCursor, 1);  // "new game"
+  EXPECT_EQ(g.c.resumeState, 1);
+  g.host.Key(keys::Up);
+  g.host.Key(keys::Return);  // "continue" is dark and does nothing
+  g.Pass();
+  EXPECT_EQ(g.c.programState, psMenu);
+}
+
+TEST(GameOver, EscapeDoesNotMakeTheLostGameContinuable) {
+  Game g;
+  g.LoseLastBall(0);
+  g.host.Key(keys::Escape);
+  g.Pass();
+  EXPECT_EQ(g.c.programState, psMenu);
+  EXPECT_EQ(g.c.resumeState, 1);
+  EXPECT_EQ(g.c.menuCursor, 1);
+  EXPECT_FALSE(g.host.grabbed);
+}
+
+TEST(Pause, StopsClockBallAndPaddleAndAnyKeyResumes) {
+  Game g;
+  g.Click();
+  g.Pass();
+  ASSERT_EQ(g.c.gameState, gsBallInGame);
+  g.c.energy = 10000;
+  g.host.Key(keys::P);
+  g.Pass();
+  ASSERT_TRUE(g.c.paused);
+  EXPECT_TRUE(g.host.musicPlaying);  // as in the menu
+  EXPECT_FALSE(g.host.grabbed);
+  const float x = g.c.balls[0]->x, y = g.c.balls[0]->y;
+  const int frames = g.host.frames;
+  g.host.held.insert(keys::Left);
+  for (int i = 0; i < 40; ++i) g.Pass();
+  g.host.held.clear();
+  EXPECT_EQ(g.c.balls[0]->x, x);
+  EXPECT_EQ(g.c.balls[0]->y, y);
+  EXPECT_EQ(g.c.energy, 10000);
+  EXPECT_EQ(g.c.paddle.x, 240);
+  EXPECT_LE(g.host.frames - frames, 1);  // a still picture is not drawn again and again
+  g.host.Key(keys::Down);
+  g.Pass();
+  EXPECT_FALSE(g.c.paused);
+  EXPECT_FALSE(g.host.musicPlaying);
+  EXPECT_TRUE(g.host.grabbed);
+  EXPECT_EQ(g.c.programState, psGame);
+  g.Pass();
+  EXPECT_NE(g.c.balls[0]->y, y);
+}
+
+TEST(HighScores, ALostGameWithAScoreTakesANameAndSavesTheTable) {
+  const fs::path dir = fs::temp_directory_path() / ("plinkadex_scores_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  Game g;
+  g.c.highScorePath = (dir / kHighScoreFile).string();
+  g.LoseLastBall(1234);
+  ASSERT_TRUE(g.c.enteringName);
+  g.Click();  // a click does not skip the name
+  g.Pass();
+  EXPECT_EQ(g.c.programState, psGame);
+  g.host.Type("Ann n");  // "n" is a letter here, not the next map
+  g.host.Key(keys::Backspace);
+  g.host.Key(keys::Backspace);
+  g.host.Type("e");
+  g.host.Key(keys::Return);
+  g.Pass();
+  EXPECT_FALSE(g.c.enteringName);
+  EXPECT_EQ(g.c.mapIndex, 0);
+  ASSERT_EQ(g.c.highScores.entries().size(), 1u);
+  EXPECT_EQ(g.c.highScores.entries()[0].name, "Anne");
+  EXPECT_EQ(g.c.entryRank, 0);
+  HighScoreTable saved;
+  ASSERT_TRUE(LoadHighScores(g.c.highScorePath, saved, nullptr));
+  ASSERT_EQ(saved.entries().size(), 1u);
+  EXPECT_EQ(saved.entries()[0].score, 1234);
+  g.Click();
+  g.Pass();
+  EXPECT_EQ(g.c.programState, psMenu);
+  EXPECT_EQ(g.c.menuCursor, 1);
+
+  // No score, no entry.
+  Game h;
+  h.LoseLastBall(0);
+  EXPECT_FALSE(h.c.enteringName);
+  fs::remove_all(dir);
+}
+
+TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
+  Game g;
+  g.host.events.push_back({InputEvent::MouseMotion, 0, 280, 240});
+  g.Pass();
+  EXPECT_EQ(g.c.paddle.x, 240 + 20);  // speed 2: half the travel
+  g.host.Key(keys::Escape);
+  g.Pass();
+  g.c.menuState = msOptions;
+  g.c.menuCursor = kMouseSpeedLine;
+  g.host.Key(keys::Right);
+  g.host.Key(keys::Right);
+  g.Pass();
+  EXPECT_EQ(g.c.mouseSpeed, 4);
+  for (int i = 0; i < 10; ++i) g.host.Key(keys::Left);
+  g.Pass();
+  EXPECT_EQ(g.c.mouseSpeed, kMinMouseSpeed);
+  g.c.mouseSpeed = 4;
+  g.host.Key(keys::Escape);
+  g.host.Key(keys::Escape);  // back to the game
+  g.Pass();
+  ASSERT_EQ(g.c.programState, psGame);
+  const int before = g.c.paddle.x;
+  g.c.ignoreMotion = false;
+  g.host.events.push_back({InputEvent::MouseMotion, 0, 280, 240});
+  g.Pass();
+  EXPECT_EQ(g.c.paddle.x, before + 40);  // speed 4: the pointer's whole travel
+}
+
+}  // namespace
+}  // namespace plinkadex::test
