@@ -1,6 +1,7 @@
 // Cost of the shell's loops. Run under a display (xvfb-run) for the window
-// cases; they use Mesa's software renderer there. Frames are paced to 60 per
-// second, so compare the CPU time with the wall time: the gap is sleep, not work.
+// cases; they use Mesa's software renderer there. The menu's passes are paced
+// to 60 per second and its still picture is presented only when it changes, so
+// compare the CPU time with the wall time: the gap is sleep, not work.
 #include "GameHooks.h"
 #include "Globals.h"
 #include "SdlWindow.h"
@@ -11,6 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace blix {
 namespace {
@@ -53,27 +62,58 @@ std::unique_ptr<Window> open_window(benchmark::State& state)
     return window;
 }
 
-// One second of the menu in a real window (60 passes, every fifth presents).
-void BM_FrontEndSecondInWindow(benchmark::State& state)
+// The real program on its menu, as a player leaves it: the share of one core
+// it uses over 5 s once started, in a 640 x 480 window and full screen (the
+// picture scaled to the whole X screen). Arguments: 0 window, 1 full screen.
+double process_cpu_seconds(pid_t pid)
 {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i == 14 || i == 15) // utime, stime
+            ticks += std::stod(field);
+    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void BM_MenuCpuShare(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    const bool full_screen = state.range(0) != 0;
     for (auto _ : state) {
-        auto window = open_window(state);
-        if (!window)
-            return;
-        game_hooks() = GameHooks{};
-        int frames = 0;
-        const double cpu_begin = cpu_seconds();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            setenv("BLIX_MESSAGE_BOX", "stderr", 1);
+            const char* program = BLIX_EXECUTABLE;
+            if (full_screen)
+                execl(program, program, "/F", static_cast<char*>(nullptr));
+            else
+                execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up and the first frames
+        const double cpu_begin = process_cpu_seconds(pid);
         const auto begin = std::chrono::steady_clock::now();
-        game_hooks().Render_Overlays = [&] {
-            if (++frames == 12)
-                Running = kFalse;
-        };
-        Main(*window, "", "/nowhere/");
-        state.counters["cpu_share"] =
-            (cpu_seconds() - cpu_begin) / std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const double cpu = process_cpu_seconds(pid) - cpu_begin;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.counters["cpu_share"] = cpu / wall;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            state.SkipWithError("blix did not run to a clean end");
     }
 }
-BENCHMARK(BM_FrontEndSecondInWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MenuCpuShare)->ArgName("full_screen")->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Empty game frames (no level yet): clear, begin, end, present. Timed from
 // the level set-up to the 60th frame; cpu_share is CPU time over wall time.

@@ -33,6 +33,7 @@ void HeadlessWindow::pump_events(WindowEvents& events)
         queued_.pop_front();
         switch (q.kind) {
         case Queued::Close: events.on_close(); break;
+        case Queued::Expose: events.on_expose(); break;
         case Queued::Down: events.on_mouse_down(q.button, q.x, q.y); break;
         case Queued::Up: events.on_mouse_up(q.button, q.x, q.y); break;
         case Queued::Move: events.on_mouse_move(q.x, q.y); break;

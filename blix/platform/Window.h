@@ -28,6 +28,9 @@ public:
     virtual void on_mouse_move(float x, float y) {}
     // The window was closed by the user (or the system).
     virtual void on_close() {}
+    // What the window showed was lost (uncovered, shown again, resized): the
+    // next picture must be presented even if nothing in it changed.
+    virtual void on_expose() {}
 };
 
 // Mouse buttons as the events report them.
@@ -65,8 +68,9 @@ public:
     virtual std::uint32_t tick_count() = 0;
     // Releases the window itself (the device must have been released first).
     virtual void close() = 0;
-    // Called after a loop pass that presented nothing: waits so such passes
-    // run no faster than 60 per second instead of spinning.
+    // Called after each pass of the front end, whose screens are still
+    // pictures: waits so its passes run no faster than 60 per second instead
+    // of spinning.
     virtual void pace_pass() {}
 };
 
@@ -100,6 +104,7 @@ public:
     std::uint64_t tick_reads() const { return tick_reads_; }
     // Queued events are delivered at the next pump.
     void queue_close() { queued_.push_back({Queued::Close, 0, 0, 0}); }
+    void queue_expose() { queued_.push_back({Queued::Expose, 0, 0, 0}); }
     void queue_mouse_down(int button, float x, float y) { queued_.push_back({Queued::Down, button, x, y}); }
     void queue_mouse_up(int button, float x, float y) { queued_.push_back({Queued::Up, button, x, y}); }
     void queue_mouse_move(float x, float y) { queued_.push_back({Queued::Move, 0, x, y}); }
@@ -118,7 +123,7 @@ public:
 
 private:
     struct Queued {
-        enum Kind { Close, Down, Up, Move } kind;
+        enum Kind { Close, Expose, Down, Up, Move } kind;
         int button;
         float x, y;
     };

@@ -1,5 +1,6 @@
 // The main window's event handlers: mouse into Mouse_X, Mouse_Y,
-// Mouse_Button and Mouse_Down; closing clears Running.
+// Mouse_Button and Mouse_Down; closing clears Running; an exposed or resized
+// window asks the front end to present its picture again.
 #pragma once
 
 #include "Window.h"
@@ -12,6 +13,18 @@ public:
     void on_mouse_up(int button, float x, float y) override;
     void on_mouse_move(float x, float y) override;
     void on_close() override;
+    void on_expose() override { redraw_requested_ = true; }
+
+    // Whether the window asked to be drawn again since the last call.
+    bool take_redraw_request()
+    {
+        const bool requested = redraw_requested_;
+        redraw_requested_ = false;
+        return requested;
+    }
+
+private:
+    bool redraw_requested_ = false;
 };
 
 Form1& form1();

@@ -1,5 +1,6 @@
 #include "SubMain.h"
 
+#include "Form1.h"
 #include "GameHooks.h"
 #include "Help.h"
 #include "Inicializacia.h"
@@ -28,7 +29,7 @@ bool has_pair(const std::string& text, char upper, char lower)
 
 bool menu_key(const char* main_row, const char* keypad) { return Key_Down(main_row) || Key_Down(keypad); }
 
-void pace_idle_pass()
+void pace_front_end_pass()
 {
     if (Main_Window)
         Main_Window->pace_pass();
@@ -95,10 +96,15 @@ bool Front_End_Loop()
 {
     GameHooks& hooks = game_hooks();
     float menu_timer = 0;
+    // The screens are still pictures: one is presented when it was built or
+    // changed, or when the window lost what it showed, not at every pass.
+    bool picture_changed = true;
+    // Key 4 switches the mode once per press, however many polls see it held.
+    bool mode_key_held = false;
+    form1().take_redraw_request();
     Tick_Now = Main_Window ? static_cast<float>(Main_Window->tick_count()) : 0.0f;
     for (;;) {
         Update_Frame_Timing(2);
-        bool presented = false;
         switch (Game_State) {
         case kStateLoad:
             call_hook(hooks.Load_Game_Assets);
@@ -107,59 +113,57 @@ bool Front_End_Loop()
             call_hook(hooks.Show_Intro);
             Game_State = kStateMenu;
             Create_Font("Curier NEW", 14);
+            picture_changed = true;
             break;
         case kStateMenu:
             menu_timer += Frame_Factor;
-            if (menu_timer <= 4.0f)
-                break;
-            menu_timer = 0;
-            Hit_Registered = Round_Over = Match_Aborted = kFalse;
-            call_hook(hooks.Reset_Losses);
-            Round_End_Timer = 0;
-            if (menu_key("Quarvik_1", "Quarvik_NUMPAD1")) {
-                Selected_Level = 1;
-                Game_State = kStateStart;
-            }
-            if (menu_key("Quarvik_2", "Quarvik_NUMPAD2")) {
-                Selected_Level = 2;
-                Game_State = kStateStart;
-            }
-            if (menu_key("Quarvik_3", "Quarvik_NUMPAD3")) {
-                Selected_Level = 3;
-                Game_State = kStateStart;
-            }
-            if (menu_key("Quarvik_4", "Quarvik_NUMPAD4")) {
-                Game_Mode = Game_Mode == 1 ? 2 : 1;
-                call_hook(hooks.Set_Overlay_Visible, std::string("zmena"), Game_Mode == 2);
-            }
-            if (menu_key("Quarvik_5", "Quarvik_NUMPAD5")) {
+            if (menu_timer > 4.0f) {
                 menu_timer = 0;
-                call_hook(hooks.Clear_Overlays);
-                call_hook(hooks.Show_Authors);
-                Game_State = kStateAuthors;
+                Hit_Registered = Round_Over = Match_Aborted = kFalse;
+                call_hook(hooks.Reset_Losses);
+                Round_End_Timer = 0;
+                if (menu_key("Quarvik_1", "Quarvik_NUMPAD1")) {
+                    Selected_Level = 1;
+                    Game_State = kStateStart;
+                }
+                if (menu_key("Quarvik_2", "Quarvik_NUMPAD2")) {
+                    Selected_Level = 2;
+                    Game_State = kStateStart;
+                }
+                if (menu_key("Quarvik_3", "Quarvik_NUMPAD3")) {
+                    Selected_Level = 3;
+                    Game_State = kStateStart;
+                }
+                const bool mode_key = menu_key("Quarvik_4", "Quarvik_NUMPAD4");
+                if (mode_key && !mode_key_held) {
+                    Game_Mode = Game_Mode == 1 ? 2 : 1;
+                    call_hook(hooks.Set_Overlay_Visible, std::string("zmena"), Game_Mode == 2);
+                    picture_changed = true;
+                }
+                mode_key_held = mode_key;
+                if (menu_key("Quarvik_5", "Quarvik_NUMPAD5")) {
+                    menu_timer = 0;
+                    call_hook(hooks.Clear_Overlays);
+                    call_hook(hooks.Show_Authors);
+                    Game_State = kStateAuthors;
+                    picture_changed = true;
+                }
+                if (Key_Down("Quarvik_ESCAPE")) {
+                    Running = kFalse;
+                    Release_All();
+                    return false;
+                }
             }
-            if (Key_Down("Quarvik_ESCAPE")) {
-                Running = kFalse;
-                Release_All();
-                return false;
-            }
-            Begin_Frame();
-            call_hook(hooks.Render_Overlays);
-            End_Frame();
-            presented = true;
             break;
         case kStateStart:
             return true;
         case kStateAuthors:
-            Begin_Frame();
-            call_hook(hooks.Render_Overlays);
-            End_Frame();
-            presented = true;
             menu_timer += Frame_Factor;
             if (menu_timer > 200.0f) {
                 menu_timer = 0;
                 call_hook(hooks.Show_Intro);
                 Game_State = kStateMenu;
+                picture_changed = true;
             }
             break;
         default:
@@ -167,13 +171,20 @@ bool Front_End_Loop()
             Game_State = kStateLoad;
             break;
         }
+        if (form1().take_redraw_request())
+            picture_changed = true;
+        if (picture_changed && (Game_State == kStateMenu || Game_State == kStateAuthors)) {
+            Begin_Frame();
+            call_hook(hooks.Render_Overlays);
+            End_Frame();
+            picture_changed = form1().take_redraw_request();
+        }
         Pump_Messages();
         if (Running == kFalse) {
             Release_All();
             return false;
         }
-        if (!presented)
-            pace_idle_pass();
+        pace_front_end_pass();
     }
 }
 

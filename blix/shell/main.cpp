@@ -1,20 +1,51 @@
 // blix entry: binds the collision library below the program's own folder,
-// opens the window and runs the game.
+// checks that the media are there, makes the data folder the working folder
+// (so the library's "log.txt" lands there), opens the window and runs the game.
+#include "DataFolder.h"
 #include "QuarvikLibrary.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+// A start that cannot go on: told on stderr and, for a player who started
+// the game from a desktop, in a message box.
+int refuse_to_start(const std::string& reason)
+{
+    std::fprintf(stderr, "blix: %s\n", reason.c_str());
+    if (!blix::message_boxes_to_stderr())
+        blix::show_message_box(blix::kCaption, reason);
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     std::string error;
     const std::string folder = blix::executable_folder();
+    if (folder.empty())
+        return refuse_to_start("cannot find the program's own folder");
     const std::string path = folder + "dll/Quarvik_C_dll.so";
-    if (!blix::load_quarvik(path, blix::quarvik(), error)) {
-        std::fprintf(stderr, "blix: %s\n", error.c_str());
-        return 1;
-    }
+    if (!blix::load_quarvik(path, blix::quarvik(), error))
+        return refuse_to_start(error);
+    std::error_code missing;
+    if (!std::filesystem::is_directory(folder + "media", missing))
+        return refuse_to_start("the media folder " + folder + "media/ is missing");
+
+    // The program's own folder, or the user's data folder when it is read-only;
+    // never the folder blix happened to be started from.
+    const std::string data = blix::choose_data_folder(folder, blix::user_data_folder("blix"));
+    blix::Set_Data_Folders(folder, data.empty() ? folder : data);
+    if (chdir(blix::Data_Folder().c_str()) != 0)
+        return refuse_to_start("cannot enter the folder " + blix::Data_Folder());
+
     std::string command_line;
     for (int i = 1; i < argc; ++i) {
         if (i > 1)

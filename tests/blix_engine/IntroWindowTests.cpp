@@ -1,5 +1,6 @@
 // The intro screen in a real window: the program's front end with the overlay
 // hooks shows "UVOD.bmp" over the whole window, read back from the X server.
+#include "Form1.h"
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Image.h"
@@ -33,6 +34,8 @@ TEST(IntroWindow, TheIntroPictureFillsTheWindow)
         if (++frames == 4) {
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
+        } else {
+            form1().on_expose(); // the menu draws a still picture again only when asked
         }
     };
     EXPECT_EQ(Main(*window, "", BLIX_PROGRAM_FOLDER), 0);

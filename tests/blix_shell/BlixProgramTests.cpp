@@ -38,6 +38,9 @@ std::string run(const std::string& command)
     return out;
 }
 
+// The program runs from a folder of its own (a copy of the executable, the
+// built collision library and media beside it) and is started from another
+// folder, as from a desktop; nothing is written outside the test's folder.
 class BlixProgram : public ::testing::Test {
 protected:
     void SetUp() override
@@ -46,7 +49,14 @@ protected:
             GTEST_SKIP() << "no display";
         folder = fs::temp_directory_path() / ("blix-program-" + std::to_string(getpid()));
         fs::remove_all(folder);
-        fs::create_directories(folder);
+        game = folder / "game";
+        elsewhere = folder / "elsewhere";
+        fs::create_directories(game);
+        fs::create_directories(elsewhere);
+        const fs::path built = fs::path(BLIX_EXECUTABLE).parent_path();
+        fs::copy_file(BLIX_EXECUTABLE, game / "blix");
+        fs::create_directory_symlink(built / "dll", game / "dll");
+        fs::create_directory_symlink(built / "media", game / "media");
     }
     void TearDown() override
     {
@@ -59,21 +69,22 @@ protected:
 
     void start(const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {})
     {
+        const std::string program = (game / "blix").string();
         pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
+            if (chdir(elsewhere.c_str()) != 0)
                 _exit(99);
             const std::string errors = (folder / "stderr.txt").string();
             if (!std::freopen(errors.c_str(), "w", stderr))
                 _exit(98);
             for (const std::string& e : env)
                 putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv{const_cast<char*>(BLIX_EXECUTABLE)};
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv(BLIX_EXECUTABLE, argv.data());
+            execv(program.c_str(), argv.data());
             _exit(97);
         }
     }
@@ -118,6 +129,7 @@ protected:
     }
 
     fs::path folder;
+    fs::path game, elsewhere;
     pid_t pid = -1;
 };
 
@@ -135,6 +147,34 @@ void request_close(unsigned long window)
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &event);
     XCloseDisplay(display);
+}
+
+// A top-level window by its caption (SDL's message box names neither its
+// process nor its class, and sets its name as UTF-8, which xdotool skips).
+unsigned long top_window_captioned(const std::string& caption)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    unsigned long found = 0;
+    Window root_return = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    const Atom net_name = XInternAtom(display, "_NET_WM_NAME", False);
+    if (XQueryTree(display, DefaultRootWindow(display), &root_return, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XTextProperty name{};
+            if (XGetTextProperty(display, children[i], &name, net_name) && name.value) {
+                if (std::string(reinterpret_cast<const char*>(name.value), name.nitems) == caption)
+                    found = children[i];
+                XFree(name.value);
+            }
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return found;
 }
 
 struct Picture {
@@ -166,6 +206,8 @@ Picture grab(unsigned long window)
 
 TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
 {
+    // A file of the same name in the folder it is started from is not its log.
+    std::ofstream(elsewhere / "log.txt") << "someone else's notes\n";
     start();
     const std::string window = window_id();
     ASSERT_FALSE(window.empty()) << errors();
@@ -178,7 +220,9 @@ TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
     std::this_thread::sleep_for(3500ms);
     hold(window, "Escape", "0.6");
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
-    EXPECT_TRUE(fs::exists(folder / "log.txt")) << "the collision library's log, in the working folder";
+    EXPECT_TRUE(fs::exists(game / "log.txt")) << "the collision library's log, in the program's folder";
+    std::ifstream stranger(elsewhere / "log.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stranger), {}), "someone else's notes\n");
 }
 
 TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
@@ -227,7 +271,7 @@ TEST_F(BlixProgram, ADeviceThatCannotBeMadeIsToldAndEndsCleanly)
     start({}, {"BLIX_REFUSE_DEVICE=1", "BLIX_MESSAGE_BOX=stderr"});
     EXPECT_EQ(wait_exit(5000ms), 1);
     EXPECT_NE(errors().find("Chyba pri inicializacii"), std::string::npos) << errors();
-    EXPECT_TRUE(fs::exists(folder / "log.txt"));
+    EXPECT_TRUE(fs::exists(game / "log.txt"));
 }
 
 TEST_F(BlixProgram, WithoutADisplayTheFailureIsToldOnStderr)
@@ -235,6 +279,38 @@ TEST_F(BlixProgram, WithoutADisplayTheFailureIsToldOnStderr)
     start({}, {"DISPLAY="});
     EXPECT_EQ(wait_exit(5000ms), 1);
     EXPECT_NE(errors().find("Chyba pri inicializacii"), std::string::npos) << errors();
+}
+
+// A desktop start shows why the game cannot run in a box (dismissed here
+// with Return), tells it on stderr too and ends with status 1. Tests send the
+// box to stderr instead.
+TEST_F(BlixProgram, AMissingMediaFolderOrLibraryIsToldInABox)
+{
+    fs::remove(game / "media");
+    start();
+    unsigned long box = 0;
+    for (int i = 0; i < 100 && !box; ++i) {
+        box = top_window_captioned("ZERADED");
+        if (!box)
+            std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(box, 0ul) << "no message box; " << errors();
+    EXPECT_EQ(wait_exit(500ms), -1) << "the box waits for the player";
+    run("xdotool windowfocus --sync " + std::to_string(box) + " key Return");
+    EXPECT_EQ(wait_exit(5000ms), 1);
+    EXPECT_NE(errors().find("media/ is missing"), std::string::npos) << errors();
+
+    for (const bool library : {false, true}) {
+        if (library) {
+            fs::create_directory_symlink(fs::path(BLIX_EXECUTABLE).parent_path() / "media", game / "media");
+            fs::remove(game / "dll");
+        }
+        start({}, {"BLIX_MESSAGE_BOX=stderr"});
+        EXPECT_EQ(wait_exit(5000ms), 1) << library;
+        EXPECT_NE(errors().find(library ? "cannot load the collision library" : "media/ is missing"), std::string::npos)
+            << errors();
+    }
+    EXPECT_FALSE(fs::exists(elsewhere / "log.txt"));
 }
 
 } // namespace

@@ -172,26 +172,56 @@ TEST_F(Shell, TheAuthorsScreenReturnsAfter200UnitsAndOpensAgainWhileFiveIsHeld)
     EXPECT_FALSE(Front_End_Loop());
     EXPECT_EQ(left - entered, 201) << "the timer must exceed 200";
     EXPECT_EQ(again - left, 5) << "the next key poll sees 5 still held";
-    EXPECT_GE(presented, 201u) << "the authors screen draws every pass";
+    EXPECT_EQ(presented, 4u) << "one frame for each screen shown: intro, authors, intro, authors";
     EXPECT_EQ(count("intro"), 2);
 }
 
-TEST_F(Shell, KeyFourTogglesTheModeAtEveryPoll)
+TEST_F(Shell, KeyFourTogglesTheModeOncePerPress)
 {
     start();
     std::vector<std::string> shown;
     game_hooks().Set_Overlay_Visible = [&](const std::string& id, bool show) {
         shown.push_back(id + (show ? " on" : " off"));
     };
-    keys.press(kKey4);
+    // Polls at passes 6, 11, 16, ...: the first press is seen by four polls,
+    // the second by one.
     each_pass = [&] {
-        // Polls at passes 6, 11 and 16; close during pass 17.
-        if (window.tick_reads() == 18)
+        const auto pass = window.tick_reads() - 1;
+        if (pass == 10 || pass == 40)
+            keys.press(kKey4);
+        if (pass == 30 || pass == 42)
+            keys.release(kKey4);
+        if (pass == 50)
             window.queue_close();
     };
     Front_End_Loop();
-    EXPECT_EQ(shown, (std::vector<std::string>{"zmena on", "zmena off", "zmena on"}));
-    EXPECT_EQ(Game_Mode, 2);
+    EXPECT_EQ(shown, (std::vector<std::string>{"zmena on", "zmena off"}));
+    EXPECT_EQ(Game_Mode, 1);
+}
+
+TEST_F(Shell, TheMenuPresentsOnlyWhenItsPictureChangesOrTheWindowNeedsIt)
+{
+    start();
+    std::vector<std::uint64_t> presented_at;
+    std::uint64_t frames = 0;
+    each_pass = [&] {
+        const auto pass = window.tick_reads() - 1;
+        if (device->frames_presented() != frames) {
+            frames = device->frames_presented();
+            presented_at.push_back(pass);
+        }
+        if (pass == 30)
+            window.queue_expose(); // uncovered or resized
+        if (pass == 40)
+            keys.press(kKey4);
+        if (pass == 45)
+            keys.release(kKey4);
+        if (pass == 100)
+            window.queue_close();
+    };
+    Front_End_Loop();
+    // The intro once built, again after the expose, again for the mode banner.
+    EXPECT_EQ(presented_at, (std::vector<std::uint64_t>{1, 31, 41}));
 }
 
 TEST_F(Shell, AGameRunsItsPassInOrderAndEscapeGoesBackToTheMenu)

@@ -1,5 +1,6 @@
 // The shell's loops in a real window: what one pass draws is what the player
 // sees once it is presented (pixels read back from the window on the X server).
+#include "Form1.h"
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Help.h"
@@ -44,6 +45,8 @@ TEST(ShellWindow, AMenuFrameShowsItsOverlaysAndTextOnScreen)
         if (++frames == 4) {
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
+        } else {
+            form1().on_expose(); // a still menu is drawn again only when the window asks
         }
     };
     EXPECT_EQ(Main(*window, "", "/nowhere/"), 0);

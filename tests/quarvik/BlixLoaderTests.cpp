@@ -1,7 +1,8 @@
 // blix binds the collision library from dll/ below its own folder, whatever
-// the working folder is, and fails clearly when it cannot. With the library
-// in place blix opens its window (on the test run's X server) and runs until
-// it is asked to quit.
+// the working folder is, and fails clearly when it cannot (told on stderr;
+// the message box goes there too). With the library in place blix opens its
+// window (on the test run's X server) and runs until it is asked to quit; its
+// log is started in its own folder, not in the one it was started from.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -45,12 +46,17 @@ protected:
         root = fs::temp_directory_path() / ("blix-loader-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "game" / "dll");
+        fs::create_directories(root / "game" / "media");
         fs::create_directories(root / "elsewhere");
         fs::copy_file(BLIX_EXECUTABLE, root / "game" / "blix");
     }
     void TearDown() override { fs::remove_all(root); }
 
-    Outcome start() { return run_command("cd '" + (root / "elsewhere").string() + "' && '" + (root / "game" / "blix").string() + "'"); }
+    Outcome start()
+    {
+        return run_command("cd '" + (root / "elsewhere").string() + "' && BLIX_MESSAGE_BOX=stderr '" +
+                           (root / "game" / "blix").string() + "'");
+    }
 
     fs::path root;
 };
@@ -63,7 +69,8 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         const Outcome r = start();
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find("Chyba pri inicializacii"), std::string::npos) << r.output;
-        EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt"));
+        EXPECT_TRUE(fs::exists(root / "game" / "log.txt"));
+        EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
         return;
     }
     // Sanitizer builds: the window's system libraries keep some memory for good.
@@ -75,6 +82,7 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         if (chdir((root / "elsewhere").c_str()) != 0)
             _exit(99);
         putenv(const_cast<char*>(suppressions.c_str()));
+        putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
         const std::string program = (root / "game" / "blix").string();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(98);
@@ -94,7 +102,8 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         FAIL() << "blix did not end after the quit request";
     }
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_TRUE(fs::exists(root / "elsewhere" / "log.txt")) << "the log is written in the working folder";
+    EXPECT_TRUE(fs::exists(root / "game" / "log.txt")) << "the log is written in the program's folder";
+    EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
 }
 
 TEST_F(BlixLoader, MissingLibraryIsAClearError)
@@ -103,6 +112,7 @@ TEST_F(BlixLoader, MissingLibraryIsAClearError)
     EXPECT_NE(r.status, 0);
     EXPECT_NE(r.output.find("Quarvik_C_dll.so"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
+    EXPECT_FALSE(fs::exists(root / "game" / "log.txt"));
 }
 
 TEST_F(BlixLoader, LibraryWithoutTheExportsIsAClearError)

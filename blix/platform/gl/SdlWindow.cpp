@@ -14,12 +14,6 @@
 
 namespace blix {
 
-bool message_boxes_to_stderr()
-{
-    const char* value = std::getenv("BLIX_MESSAGE_BOX");
-    return value && std::strcmp(value, "stderr") == 0;
-}
-
 bool device_refused_by_environment()
 {
     const char* value = std::getenv("BLIX_REFUSE_DEVICE");
@@ -181,8 +175,15 @@ public:
             switch (event.type) {
             case SDL_QUIT: events.on_close(); break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                    events.on_close();
+                switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: events.on_close(); break;
+                // The picture on screen was lost or no longer fits: draw it again.
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED: events.on_expose(); break;
+                default: break;
+                }
                 break;
             case SDL_MOUSEMOTION: {
                 float x, y;
@@ -213,9 +214,7 @@ public:
 
     void message_box(const std::string& caption, const std::string& text) override
     {
-        if (message_boxes_to_stderr() ||
-            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), window_) != 0)
-            std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+        show_message_box(caption, text, window_);
     }
 
     std::uint32_t tick_count() override { return SDL_GetTicks(); }

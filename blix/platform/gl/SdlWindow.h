@@ -1,6 +1,7 @@
 // The SDL2 window with its OpenGL device, keyboard, sound and message box.
 #pragma once
 
+#include "MessageBox.h"
 #include "Window.h"
 
 #include <cstdint>
@@ -20,12 +21,9 @@ std::uint8_t scan_code_from_sdl(int sdl_scancode);
 // monospace face), then to the default face. Empty when there is no font at all.
 std::string resolve_font_file(const std::string& face);
 
-// Environment switches for tests (both read at the moment of use):
-//   BLIX_MESSAGE_BOX=stderr     message boxes print "caption: text" to stderr
-//                               instead of waiting for a click;
-//   BLIX_REFUSE_DEVICE=1        device creation fails as if the adapter could
-//                               not pair the formats.
-bool message_boxes_to_stderr();
+// Environment switch for tests (read at the moment of use; see also
+// MessageBox.h): BLIX_REFUSE_DEVICE=1 makes device creation fail as if the
+// adapter could not pair the formats.
 bool device_refused_by_environment();
 
 } // namespace blix

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# An installed blix runs from a read-only prefix: its program folder cannot be
+# written, so its log goes to the player's data folder, and Escape on the
+# menu ends it with status 0. Nothing is written to the source or build tree.
+#   installed_blix.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
+#   installed_blix.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
+# Needs a display (xvfb-run); without one it reports a skip (status 77).
+set -euo pipefail
+kind=$1
+build=$(cd "$2" && pwd)
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+work=$(mktemp -d /tmp/zeraded-installed.XXXXXX)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+chmod 755 "$work"
+root="$work/root"
+
+case "$kind" in
+  install)
+    cmake --install "$build" --prefix "$root/usr" >/dev/null ;;
+  deb)
+    cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
+    deb=$(ls "$work"/package/*.deb)
+    contents=$(dpkg-deb -c "$deb")
+    for f in ./usr/bin/blix ./usr/bin/Plinkadex ./usr/lib/zeraded/blix/dll/Quarvik_C_dll.so \
+             ./usr/lib/zeraded/blix/media/Maps/plocha/UVOD.bmp ./usr/lib/zeraded/plinkadex/sprites/; do
+      grep -q " $f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
+    done
+    dpkg-deb -x "$deb" "$root" ;;
+  *) echo "unknown kind $kind"; exit 2 ;;
+esac
+
+program="$root/usr/lib/zeraded/blix"
+[ -L "$root/usr/bin/blix" ] || { echo "usr/bin/blix is not a link"; exit 1; }
+[ -x "$program/blix" ] && [ -f "$program/dll/Quarvik_C_dll.so" ] && [ -d "$program/media/Maps" ] ||
+  { echo "the program folder is incomplete"; ls -R "$program" | head; exit 1; }
+
+# The player: a home of their own, started from some other folder that has a
+# "log.txt" of its own. root ignores missing write permission, so as root
+# the game runs as "nobody", with a copy of the display's cookie it can read.
+home="$work/home"
+start_in="$work/desktop"
+mkdir -p "$home" "$start_in"
+echo "someone else's notes" > "$start_in/log.txt"
+chmod -R a-w "$root"
+as_player=()
+if [ "$(id -u)" = 0 ]; then
+  chown nobody "$home"
+  chmod 755 "$start_in"
+  if [ -n "${XAUTHORITY:-}" ] && [ -f "$XAUTHORITY" ]; then
+    cp "$XAUTHORITY" "$work/Xauthority"
+    chmod 644 "$work/Xauthority"
+    export XAUTHORITY="$work/Xauthority"
+  fi
+  as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+fi
+
+cd "$start_in"
+env -u XDG_DATA_HOME HOME="$home" BLIX_MESSAGE_BOX=stderr "${as_player[@]}" \
+  "$root/usr/bin/blix" 2>"$work/stderr.txt" &
+pid=$!
+
+window=$(timeout 20 xdotool search --sync --pid "$pid" --name ZERADED | head -n 1) ||
+  { echo "no window"; cat "$work/stderr.txt"; exit 1; }
+sleep 0.5
+status=
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$window" keydown Escape sleep 0.6 keyup Escape 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && status=0 || status=$?
+      break 2
+    fi
+    sleep 0.1
+  done
+done
+pid_left=$pid
+pid=
+if [ -z "$status" ]; then
+  kill -KILL "$pid_left" 2>/dev/null || true
+  echo "Escape did not end blix"; cat "$work/stderr.txt"; exit 1
+fi
+[ "$status" = 0 ] || { echo "blix ended with status $status"; cat "$work/stderr.txt"; exit 1; }
+
+data="$home/.local/share/zeraded/blix"
+[ -s "$data/log.txt" ] || { echo "no log in the data folder $data"; ls -la "$home" "$data" 2>&1; exit 1; }
+[ "$(cat "$start_in/log.txt")" = "someone else's notes" ] || { echo "the log.txt of the starting folder was touched"; exit 1; }
+written=$(find "$root" -newer "$work/stderr.txt" -print)
+[ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
+echo "$kind: blix ran from a read-only prefix; its log is in $data"
