@@ -60,8 +60,8 @@ protected:
         const float step = 0.5f;
         for (float x = -12; x < 12; x += step)
             for (float z = -12; z < 12; z += step) {
-                const MeshVertex a{x, 0, z, 0, 1, 0, 0, 0}, b{x + step, 0, z, 0, 1, 0, 0, 0};
-                const MeshVertex c{x + step, 0, z + step, 0, 1, 0, 0, 0}, e{x, 0, z + step, 0, 1, 0, 0, 0};
+                const MeshVertex a{x, 0, z, 0, 1, 0, 0, 0}, b{x + step, 0, z, 0, 1, 0, 1, 0};
+                const MeshVertex c{x + step, 0, z + step, 0, 1, 0, 1, 1}, e{x, 0, z + step, 0, 1, 0, 0, 1};
                 v.insert(v.end(), {a, e, c, a, c, b});
             }
         Device& d = *The_Device;
@@ -116,6 +116,29 @@ TEST_F(LightRange, APointLightReachesNoFurtherThanItsRange)
     player_light("Postava(0)", 50);
     draw_floor();
     EXPECT_EQ(floor_pixel(8, 0), 0xFF0000u);
+}
+
+TEST_F(LightRange, InsideItsRangeAPointLightShadesAsUsual)
+{
+    // Grey light 4 units above the floor, constant attenuation 1: the floor
+    // takes 0.5 x the cosine of the light's angle, plus the light's ambient.
+    std::string n = "lampa";
+    Add_Light(n, 0, kTrue, 1, 0, 4, 0, 0, 0, 0, 0.1f, 0.1f, 0.1f, 0.5f, 0.5f, 0.5f, 0, 0, 0, 20, 0, 0, 1, 0, 0, 0);
+    draw_floor();
+    const auto grey = [](std::uint32_t rgb) { return int(rgb & 0xFF); };
+    EXPECT_NEAR(grey(floor_pixel(0, 0)), (0.5 * 1.0 + 0.1) * 255, 3) << "straight below";
+    EXPECT_NEAR(grey(floor_pixel(3, 0)), (0.5 * 0.8 + 0.1) * 255, 3) << "3 units aside: cosine 0.8";
+    EXPECT_NEAR(grey(floor_pixel(0, -3)), (0.5 * 0.8 + 0.1) * 255, 3);
+
+    // Textures still modulate the lit colour: a texture of green and blue
+    // texels tiled once per cell.
+    const std::uint8_t texels[16] = {0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 255, 0, 255};
+    The_Device->set_texture(0, The_Device->create_texture(2, 2, texels));
+    draw_floor();
+    const std::uint32_t below = floor_pixel(0.1f, 0.1f);
+    EXPECT_EQ(below & 0xFF0000u, 0u);
+    EXPECT_NEAR(int((below >> 8) & 0xFF) + int(below & 0xFF), 0.6 * 255, 6) << std::hex << below;
+    The_Device->set_texture(0, nullptr);
 }
 
 TEST_F(LightRange, ASpotLightIsCutByItsRangeAndItsCone)
