@@ -29,6 +29,8 @@ void ArenaView::read()
     }
     crate_.fill(false);
     bonus_.fill(false);
+    pierce_bonus_.fill(false);
+    static const std::string pierce_event = Fit_Name("BonusD");
     static const std::string crate_event = Fit_Name("None");
     for (const Scene_Instance& o : Main_Scene().objects()) {
         if (o.exists == kFalse)
@@ -40,6 +42,8 @@ void ArenaView::read()
             crate_[static_cast<std::size_t>(index(c))] = true;
         else if (o.event.compare(0, 5, "Bonus") == 0)
             bonus_[static_cast<std::size_t>(index(c))] = true;
+        if (o.event == pierce_event)
+            pierce_bonus_[static_cast<std::size_t>(index(c))] = true;
     }
     std::vector<PlannedBomb> bombs;
     own_bombs_[0] = own_bombs_[1] = 0;
@@ -125,6 +129,7 @@ void ArenaView::set_from_rows(const std::vector<const char*>& rows)
     wall_.fill(false);
     crate_.fill(false);
     bonus_.fill(false);
+    pierce_bonus_.fill(false);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t col = 0; rows[r][col]; ++col) {
             const Cell c{static_cast<int>(col) - 7, 5 - static_cast<int>(r)};

@@ -54,6 +54,9 @@ public:
     bool wall(Cell c) const { return !inside(c) || wall_[static_cast<std::size_t>(index(c))]; }
     bool crate(Cell c) const { return inside(c) && crate_[static_cast<std::size_t>(index(c))]; }
     bool bonus(Cell c) const { return inside(c) && bonus_[static_cast<std::size_t>(index(c))]; }
+    // A "BonusD" lies there: it lengthens the blasts of its taker's bombs
+    // already on the board.
+    bool pierce_bonus(Cell c) const { return inside(c) && pierce_bonus_[static_cast<std::size_t>(index(c))]; }
     bool walkable(Cell c) const { return !wall(c) && !crate(c); }
     // Game time until the first and the last blast that reaches the cell;
     // kNever when none will.
@@ -77,7 +80,7 @@ public:
     void set_from_rows(const std::vector<const char*>& rows);
 
 private:
-    std::array<bool, kCells> wall_{}, crate_{}, bonus_{}, doomed_{};
+    std::array<bool, kCells> wall_{}, crate_{}, bonus_{}, pierce_bonus_{}, doomed_{};
     std::array<float, kCells> first_{}, last_{};
     std::vector<PlannedBomb> bombs_;
     int own_bombs_[2] = {0, 0};

@@ -16,8 +16,12 @@ using Cell = ArenaView::Cell;
 constexpr Cell kSteps[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 // Game time kept between the player and a blast, on top of the time the
 // player needs to cross a cell: covers a long frame and a player that is
-// not quite in the middle of its cell.
+// not quite in the middle of its cell. A bomb is laid only with a wider one,
+// so that the way out still holds when the player runs it.
 constexpr float kMargin = 4.0f;
+constexpr float kLayMargin = 14.0f;
+// Game time from laying a bomb to its blast, counted short.
+constexpr float kFuseTime = 48.0f;
 // A goal not reached in this many passes is given up for a while.
 constexpr int kPatience = 400;
 constexpr int kGiveUpFor = 300;
@@ -50,7 +54,7 @@ float ComputerPlayer::cell_time() const
     return 1.0f / (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f);
 }
 
-void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, Reach& out) const
+void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, bool bombs_out, float margin, Reach& out) const
 {
     out.steps.assign(ArenaView::kCells, -1);
     out.parent.assign(ArenaView::kCells, -1);
@@ -68,14 +72,14 @@ void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, Reach& 
         const int d = out.steps[static_cast<std::size_t>(i)] + 1;
         for (const Cell& step : kSteps) {
             const Cell n{c.x + step.x, c.z + step.z};
-            if (!view.walkable(n))
+            if (!view.walkable(n) || (bombs_out && view.pierce_bonus(n)))
                 continue;
             const int ni = ArenaView::index(n);
             if (out.steps[static_cast<std::size_t>(ni)] >= 0)
                 continue;
             // In this cell from half a crossing before its middle to half after.
-            const float enter = t0 + (static_cast<float>(d) - 0.5f) * t - kMargin;
-            const float leave = t0 + (static_cast<float>(d) + 0.5f) * t + kMargin;
+            const float enter = t0 + (static_cast<float>(d) - 0.5f) * t - margin;
+            const float leave = t0 + (static_cast<float>(d) + 0.5f) * t + margin;
             if (view.first_blast(n) <= leave && view.last_blast(n) >= enter)
                 continue;
             out.steps[static_cast<std::size_t>(ni)] = d;
@@ -85,9 +89,25 @@ void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, Reach& 
     }
 }
 
-bool ComputerPlayer::safe_to_stay(const ArenaView& view, Cell c, float arrive) const
+bool ComputerPlayer::safe_to_stay(const ArenaView& view, Cell c, float arrive, float margin) const
 {
-    return view.first_blast(c) == ArenaView::kNever || view.last_blast(c) < arrive - kMargin;
+    return view.first_blast(c) == ArenaView::kNever || view.last_blast(c) < arrive - margin;
+}
+
+int ComputerPlayer::nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const
+{
+    const float t = cell_time();
+    int best = -1, best_steps = 0;
+    for (int i = 0; i < ArenaView::kCells; ++i) {
+        const int steps = reach.steps[static_cast<std::size_t>(i)];
+        if (steps < 0 || (best >= 0 && steps >= best_steps))
+            continue;
+        if (safe_to_stay(view, ArenaView::cell_of(i), t0 + static_cast<float>(steps) * t, margin)) {
+            best = i;
+            best_steps = steps;
+        }
+    }
+    return best;
 }
 
 bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float t0) const
@@ -96,17 +116,12 @@ bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float 
         return false;
     std::vector<ArenaView::PlannedBomb> bombs = view.bombs();
     const std::size_t p = static_cast<std::size_t>(player_);
-    bombs.push_back({c, Blast_Range[p], Pierce[p], t0 + 50.5f});
+    bombs.push_back({c, Blast_Range[p], Pierce[p], t0 + kFuseTime});
     what_if_ = view;
     what_if_.plan_blasts(bombs);
-    search(what_if_, c, t0, what_if_reach_);
-    const float t = cell_time();
-    for (int i = 0; i < ArenaView::kCells; ++i) {
-        const int steps = what_if_reach_.steps[static_cast<std::size_t>(i)];
-        if (steps > 0 && safe_to_stay(what_if_, ArenaView::cell_of(i), t0 + static_cast<float>(steps) * t))
-            return true;
-    }
-    return false;
+    search(what_if_, c, t0, true, kLayMargin, what_if_reach_);
+    const int refuge = nearest_refuge(what_if_, what_if_reach_, t0, kLayMargin);
+    return refuge >= 0 && refuge != ArenaView::index(c);
 }
 
 bool ComputerPlayer::is_bonus(const ArenaView& view, int i) const { return view.bonus(ArenaView::cell_of(i)); }
@@ -120,7 +135,7 @@ int ComputerPlayer::nearest(const ArenaView& view, const Reach& reach,
         const int steps = reach.steps[static_cast<std::size_t>(i)];
         if (steps < 0 || given_up_[static_cast<std::size_t>(i)] > pass_ || !(this->*wanted)(view, i))
             continue;
-        if (!safe_to_stay(view, ArenaView::cell_of(i), static_cast<float>(steps) * t))
+        if (!safe_to_stay(view, ArenaView::cell_of(i), static_cast<float>(steps) * t, kMargin))
             continue;
         if (best < 0 || steps < best_steps) {
             best = i;
@@ -172,34 +187,30 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
     opponent_cell_ = ArenaView::cell_at(opponent);
     const float t = cell_time();
     const std::size_t p = static_cast<std::size_t>(player_);
-    search(view, start, 0, reach_);
+    search(view, start, 0, view.live_bombs_of(player_) > 0, kMargin, reach_);
     if (!ArenaView::inside(start))
         return {};
 
     // A blast is coming here: to the nearest cell that stays safe.
-    if (!safe_to_stay(view, start, 0)) {
+    if (!safe_to_stay(view, start, 0, kMargin)) {
         aim_ = Aim::Flee;
         has_goal_ = false;
-        int best = -1, best_steps = 0;
-        float latest = -1;
-        int latest_cell = -1;
-        for (int i = 0; i < ArenaView::kCells; ++i) {
-            const int steps = reach_.steps[static_cast<std::size_t>(i)];
-            if (steps < 0)
-                continue;
-            const Cell c = ArenaView::cell_of(i);
-            if (safe_to_stay(view, c, static_cast<float>(steps) * t)) {
-                if (best < 0 || steps < best_steps) {
-                    best = i;
-                    best_steps = steps;
-                }
-            } else if (view.first_blast(c) > latest) {
-                latest = view.first_blast(c);
-                latest_cell = i;
-            }
+        int refuge = nearest_refuge(view, reach_, 0, kMargin);
+        if (refuge < 0) {
+            // No way out with the margin: try it without.
+            search(view, start, 0, view.live_bombs_of(player_) > 0, 0, reach_);
+            refuge = nearest_refuge(view, reach_, 0, 0);
         }
-        // Nowhere safe: at least to where the blast comes last.
-        goal_ = ArenaView::cell_of(best >= 0 ? best : latest_cell >= 0 ? latest_cell : ArenaView::index(start));
+        if (refuge < 0) {
+            // Nowhere safe: at least to where the blast comes last.
+            float latest = -1;
+            for (int i = 0; i < ArenaView::kCells; ++i)
+                if (reach_.steps[static_cast<std::size_t>(i)] >= 0 && view.first_blast(ArenaView::cell_of(i)) > latest) {
+                    latest = view.first_blast(ArenaView::cell_of(i));
+                    refuge = i;
+                }
+        }
+        goal_ = refuge >= 0 ? ArenaView::cell_of(refuge) : start;
         return walk_towards(reach_, start, goal_, position);
     }
 
@@ -210,7 +221,7 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
     if (has_goal_) {
         const int gi = ArenaView::index(goal_);
         const int steps = reach_.steps[static_cast<std::size_t>(gi)];
-        bool valid = steps >= 0 && safe_to_stay(view, goal_, static_cast<float>(steps) * t) &&
+        bool valid = steps >= 0 && safe_to_stay(view, goal_, static_cast<float>(steps) * t, kMargin) &&
                      ++goal_passes_ < kPatience;
         if (valid && aim_ == Aim::Bonus)
             valid = view.bonus(goal_);
@@ -261,7 +272,7 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
             if (steps < 0 || given_up_[static_cast<std::size_t>(i)] > pass_)
                 continue;
             const Cell c = ArenaView::cell_of(i);
-            if (view.bomb_at(c) || !safe_to_stay(view, c, static_cast<float>(steps) * t))
+            if (view.bomb_at(c) || !safe_to_stay(view, c, static_cast<float>(steps) * t, kMargin))
                 continue;
             view.blast_cells(c, Blast_Range[p], Pierce[p], blast_, new_crates);
             const int value = std::min(new_crates, 3) + (opponent_in(blast_) ? 4 : 0);
@@ -287,7 +298,7 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
         for (int i = 0; i < ArenaView::kCells; ++i) {
             const int steps = reach_.steps[static_cast<std::size_t>(i)];
             const Cell c = ArenaView::cell_of(i);
-            if (steps < 0 || !safe_to_stay(view, c, static_cast<float>(steps) * t))
+            if (steps < 0 || !safe_to_stay(view, c, static_cast<float>(steps) * t, kMargin))
                 continue;
             const int d = distance(c, opponent_cell_);
             if (d > 0 && (best < 0 || d < best_distance)) {

@@ -44,10 +44,15 @@ private:
 
     float cell_time() const;
     // Cells reachable from `start`, leaving at game time `t0`, without
-    // standing in a cell when a blast comes.
-    void search(const ArenaView& view, ArenaView::Cell start, float t0, Reach& out) const;
-    // Whether standing in `c` from `arrive` on is safe for good.
-    bool safe_to_stay(const ArenaView& view, ArenaView::Cell c, float arrive) const;
+    // standing in a cell when a blast comes. With `bombs_out`, around the
+    // pierce bonuses: taking one would lengthen the own bombs' blasts after
+    // the way out was planned.
+    void search(const ArenaView& view, ArenaView::Cell start, float t0, bool bombs_out, float margin, Reach& out) const;
+    // Whether standing in `c` from `arrive` on is safe for good, `margin`
+    // game time after the last blast there.
+    bool safe_to_stay(const ArenaView& view, ArenaView::Cell c, float arrive, float margin) const;
+    // The nearest cell reached in `reach` that stays safe; -1 when none.
+    int nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const;
     // Whether a bomb laid at `c` at game time `t0` leaves a way out.
     bool can_escape_after_bomb(const ArenaView& view, ArenaView::Cell c, float t0) const;
     int nearest(const ArenaView& view, const Reach& reach, bool (ComputerPlayer::*wanted)(const ArenaView&, int) const) const;

@@ -139,4 +139,27 @@ TEST_F(ComputerMatch, NoComputerIsEverCaughtByItsOwnBlastInADuel)
     std::printf("duels: %d rounds, %d hits\n", rounds, hits);
 }
 
+// On the open arenas (the crates taken away) the computer hunts down a red
+// player that does not move.
+TEST_F(ComputerMatch, InADuelTheComputerCatchesARedPlayerThatStandsStill)
+{
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        computers(5);
+        Player_Controls = [this](int q, const PlayerControls&) { return q == 1 ? players[1].decide() : PlayerControls{}; };
+        Reset_Losses();
+        start_round(level, 2);
+        for (std::size_t i = 0; i < Main_Scene().objects().size(); ++i)
+            Main_Scene().Nastav_existenciu(float(i), kFalse);
+        ASSERT_EQ(crates_left(), 0);
+        int pass = 0;
+        while (Hit_Registered == kFalse && pass < 12000) {
+            frame();
+            ++pass;
+        }
+        EXPECT_EQ(Losses[0], 1) << "after " << pass << " passes; blue at " << Players[1].position.x << "," << Players[1].position.z << " aim " << int(players[1].aim()) << " goal " << players[1].goal().x << "," << players[1].goal().z << " crates " << crates_left();
+        EXPECT_EQ(Losses[1], 0);
+    }
+}
+
 } // namespace
