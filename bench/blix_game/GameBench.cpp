@@ -5,6 +5,10 @@
 //   overlays and the head-up texts), unpaced: each frame ends with a read-back
 //   of the back buffer instead of the paced present, so frames_per_second is
 //   what the machine can draw (the read-back included).
+// - BM_GameFramePart: the same frame with one part only (0 none, 1 the
+//   characters with their lights and the camera, 2 the crates, 3 the floor and
+//   walls, 4 the light pools under the players, 5 the overlays, 6 the
+//   particles, 7 the head-up texts): where a frame's time goes.
 // - BM_SetupLevel: from the menu to the first drawn frame of a level (level
 //   set-up, round start, one game frame presented). Aim: under 100 ms.
 #include "EngineAssets.h"
@@ -98,6 +102,28 @@ void game_pass()
     The_Device->end_scene();
 }
 
+// Only one part of the pass (see BM_GameFramePart); the camera stays where
+// the first full pass put it.
+void game_pass_part(int part)
+{
+    GameHooks& h = game_hooks();
+    The_Device->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0, 1.0f, 0);
+    The_Device->begin_scene();
+    h.Update_Player(0);
+    h.Update_Player(1);
+    switch (part) {
+    case 1: h.Update_Round(); break;
+    case 2: h.Draw_Main_Scene(); break;
+    case 3: h.Draw_Level_Meshes(); break;
+    case 4: h.Draw_Floor_Light(0); h.Draw_Floor_Light(1); break;
+    case 5: h.Render_Overlays(); break;
+    case 6: h.Update_Particles(); break;
+    case 7: h.Draw_Head_Up_Display(); break;
+    default: break;
+    }
+    The_Device->end_scene();
+}
+
 void start_round()
 {
     Round_Over = Hit_Registered = Match_Aborted = kFalse;
@@ -132,6 +158,24 @@ void BM_GameFrame(benchmark::State& state)
 // CPU is the whole process's (Mesa renders on threads of its own): with
 // LP_NUM_THREADS=0 it is the frame's whole cost on one core.
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
+
+void BM_GameFramePart(benchmark::State& state)
+{
+    if (!program(state).window)
+        return;
+    start_round();
+    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
+        Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
+    Frame_Factor = 1;
+    std::vector<std::uint8_t> pixels;
+    game_pass();
+    for (auto _ : state) {
+        game_pass_part(int(state.range(0)));
+        The_Device->read_back_buffer(pixels);
+    }
+}
+BENCHMARK(BM_GameFramePart)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_SetupLevel(benchmark::State& state)
 {
