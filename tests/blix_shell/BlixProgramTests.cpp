@@ -225,6 +225,85 @@ TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stranger), {}), "someone else's notes\n");
 }
 
+// Presses of 4, short and long, as a player gives them: each one switches the
+// mode once, so the duel banner on the intro comes and goes with every press.
+TEST_F(BlixProgram, EachPressOfFourSwitchesTheModeOnce)
+{
+    start();
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    const auto banner = [&] {
+        const Picture picture = grab(std::stoul(window));
+        std::vector<unsigned long> area;
+        if (picture.width < 640 || picture.height < 480)
+            return area;
+        for (int y = 290; y < 322; ++y)
+            for (int x = 4; x < 265; ++x)
+                area.push_back(picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                                              static_cast<std::size_t>(x)]);
+        return area;
+    };
+    std::this_thread::sleep_for(1000ms); // the intro is up
+    const std::vector<unsigned long> score_match = banner();
+    ASSERT_FALSE(score_match.empty());
+    std::vector<unsigned long> duel;
+    // Taps and longer presses: a key poll comes about every 80 ms.
+    const char* lengths[] = {"0.15", "0.3", "0.45", "0.6"};
+    for (int press = 1; press <= 4; ++press) {
+        hold(window, "4", lengths[press - 1]);
+        std::this_thread::sleep_for(400ms);
+        const std::vector<unsigned long> now = banner();
+        if (press % 2 == 1) {
+            EXPECT_NE(now, score_match) << "press " << press << " shows the duel banner";
+            if (duel.empty())
+                duel = now;
+            EXPECT_EQ(now, duel) << "press " << press;
+        } else {
+            EXPECT_EQ(now, score_match) << "press " << press << " hides it again";
+        }
+    }
+    request_close(std::stoul(window));
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+// The menu presents its still picture only when it changes, so a window that
+// was covered must be drawn again when it is uncovered.
+TEST_F(BlixProgram, AnUncoveredMenuIsDrawnAgain)
+{
+    start();
+    const std::string window = window_id();
+    ASSERT_FALSE(window.empty()) << errors();
+    std::this_thread::sleep_for(1000ms);
+    const Picture before = grab(std::stoul(window));
+    ASSERT_FALSE(before.pixels.empty());
+    ASSERT_GT(std::count_if(before.pixels.begin(), before.pixels.end(), [](unsigned long p) { return p != 0; }),
+              static_cast<long>(before.pixels.size() / 3))
+        << "the intro is up";
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, std::stoul(window), DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+    const ::Window cover = XCreateWindow(display, DefaultRootWindow(display), x, y, 640, 480, 0, CopyFromParent,
+                                         InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, cover);
+    XSync(display, False);
+    std::this_thread::sleep_for(300ms);
+    XDestroyWindow(display, cover);
+    XSync(display, False);
+    XCloseDisplay(display);
+    std::this_thread::sleep_for(500ms);
+
+    const Picture after = grab(std::stoul(window));
+    EXPECT_TRUE(after.pixels == before.pixels) << "the menu is shown again once uncovered";
+    request_close(std::stoul(window));
+    EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
 TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
 {
     start();

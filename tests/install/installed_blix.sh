@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An installed blix runs from a read-only prefix: its program folder cannot be
 # written, so its log goes to the player's data folder, and Escape on the
-# menu ends it with status 0. Nothing is written to the source or build tree.
+# menu ends it with status 0. The trees are made in a temporary folder; only
+# CMake's install manifest is left in the build folder.
 #   installed_blix.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
 #   installed_blix.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
 # Needs a display (xvfb-run); without one it reports a skip (status 77).
@@ -59,6 +60,12 @@ if [ "$(id -u)" = 0 ]; then
     export XAUTHORITY="$work/Xauthority"
   fi
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+  # Sanitizer builds: the leak suppressions must be readable by the player too.
+  if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
+    cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+    chmod 644 "$work/lsan.supp"
+    export LSAN_OPTIONS="${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}"
+  fi
 fi
 
 cd "$start_in"
