@@ -46,8 +46,10 @@ ComputerPlayer& Computer_Player()
 
 bool Poll_Player_Menu_Keys()
 {
-    const bool key = Key_Down("Quarvik_6") || Key_Down("Quarvik_NUMPAD6") || Pad_Menu_Key("Quarvik_6");
-    const bool pressed = key && !computer_key_held;
+    // Once per press of the key, however many polls see it held; a pad's
+    // press counts on its own.
+    const bool key = Key_Down("Quarvik_6") || Key_Down("Quarvik_NUMPAD6");
+    const bool pressed = (key && !computer_key_held) | Pad_Menu_Key("Quarvik_6");
     computer_key_held = key;
     if (!pressed)
         return false;
