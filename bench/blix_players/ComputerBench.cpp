@@ -57,7 +57,7 @@ struct Game {
         Install_Game_Hooks();
         Load_Game_Assets();
         Game_Random = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); };
-        Player_Controls = [this](int q, const PlayerControls&) { return players[q].decide(); };
+        Player_Controls() = [this](int q, const PlayerControls&) { return players[q].decide(); };
         ready = true;
     }
 

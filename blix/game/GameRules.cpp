@@ -100,8 +100,8 @@ void Update_Player(float q_value)
         c.down = Key_Down(k.down);
         c.left = Key_Down(k.left);
         c.right = Key_Down(k.right);
-        if (Player_Controls)
-            c = Player_Controls(q, c);
+        if (const PlayerControlsSource& source = Player_Controls())
+            c = source(q, c);
         bomb = c.bomb;
         up = c.up;
         down = c.down;

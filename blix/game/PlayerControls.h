@@ -12,9 +12,12 @@ struct PlayerControls {
     bool up = false, down = false, left = false, right = false;
 };
 
+using PlayerControlsSource = std::function<PlayerControls(int q, const PlayerControls& keyboard)>;
+
 // Set by the player-input module: gets player q's keyboard controls as the
 // rules read them and returns what the player really does this pass. Unset,
-// the keyboard alone plays.
-extern std::function<PlayerControls(int q, const PlayerControls& keyboard)> Player_Controls;
+// the keyboard alone plays. (A function's static, so that modules may set it
+// while the program's statics are still being made.)
+PlayerControlsSource& Player_Controls();
 
 } // namespace blix

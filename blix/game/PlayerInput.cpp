@@ -11,7 +11,12 @@
 
 namespace blix {
 
-std::function<PlayerControls(int q, const PlayerControls& keyboard)> Player_Controls;
+PlayerControlsSource& Player_Controls()
+{
+    static PlayerControlsSource source;
+    return source;
+}
+
 bool Computer_Plays_Blue = false;
 
 namespace {
@@ -68,7 +73,7 @@ void Add_Player_Overlays()
 
 void Install_Player_Hooks()
 {
-    Player_Controls = controls_of;
+    Player_Controls() = controls_of;
     GameHooks& h = game_hooks();
     auto intro = h.Show_Intro;
     h.Show_Intro = [intro] {

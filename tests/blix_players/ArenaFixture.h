@@ -62,7 +62,7 @@ protected:
     void TearDown() override
     {
         using namespace blix;
-        Player_Controls = nullptr;
+        Player_Controls() = nullptr;
         Running = kFalse;
         Release_All();
         game_hooks() = GameHooks{};
@@ -78,7 +78,7 @@ protected:
         Game_Random = [this] { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random); };
         players[0].reset(seed * 2 + 1);
         players[1].reset(seed * 2 + 2);
-        Player_Controls = [this](int q, const PlayerControls&) { return players[q].decide(); };
+        Player_Controls() = [this](int q, const PlayerControls&) { return players[q].decide(); };
     }
 
     // Level n set up as the game does before a round.

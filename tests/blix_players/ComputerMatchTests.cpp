@@ -146,7 +146,7 @@ TEST_F(ComputerMatch, InADuelTheComputerCatchesARedPlayerThatStandsStill)
     for (int level = 1; level <= 3; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         computers(5);
-        Player_Controls = [this](int q, const PlayerControls&) { return q == 1 ? players[1].decide() : PlayerControls{}; };
+        Player_Controls() = [this](int q, const PlayerControls&) { return q == 1 ? players[1].decide() : PlayerControls{}; };
         Reset_Losses();
         start_round(level, 2);
         for (std::size_t i = 0; i < Main_Scene().objects().size(); ++i)
