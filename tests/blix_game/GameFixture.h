@@ -120,6 +120,9 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         write_media();
+        // The collision library writes its log.txt into the working folder.
+        previous_folder = fs::current_path();
+        fs::current_path(folder);
         Build_Media_Paths(folder.string() + "/");
         ASSERT_TRUE(Init_Direct3D(window, 640, 480, kFalse, 23, 80, 32));
         Running = kTrue;
@@ -158,6 +161,8 @@ protected:
         game_hooks() = GameHooks{};
         Main_Window = nullptr;
         Game_Random = [] { return Rnd(); };
+        if (!previous_folder.empty())
+            fs::current_path(previous_folder);
         fs::remove_all(folder);
     }
 
@@ -331,7 +336,7 @@ protected:
     blix::HeadlessWindow window;
     blix::ScriptedKeyboard& keys = window.scripted_keyboard();
     blix::HeadlessDevice* device = nullptr;
-    fs::path folder;
+    fs::path folder, previous_folder;
     std::vector<float> randoms;
     std::function<void()> each_pump;
 };

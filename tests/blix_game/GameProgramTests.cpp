@@ -52,14 +52,19 @@ struct Picture {
     unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
+// X errors (a window not yet mapped, or gone) give an empty picture instead
+// of Xlib's default handler ending the test.
+int ignore_x_error(Display*, XErrorEvent*) { return 0; }
+
 Picture grab(unsigned long window)
 {
     Picture picture;
+    XSetErrorHandler(ignore_x_error);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         return picture;
     XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes)) {
+    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
         if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
                                       AllPlanes, ZPixmap)) {
             picture.width = attributes.width;
@@ -178,7 +183,8 @@ protected:
         if (pid == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(99);
-            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr))
+            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr) ||
+                !std::freopen("/dev/null", "w", stdout))
                 _exit(98);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             execl(BLIX_EXECUTABLE, BLIX_EXECUTABLE, static_cast<char*>(nullptr));
@@ -274,25 +280,36 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     ASSERT_GT(crate, -8) << "level01.scena holds no crate on the red player's row";
     ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
     hold("1");
-    std::this_thread::sleep_for(1500ms);
-    const Picture arena = picture();
-    ASSERT_EQ(arena.width, 640);
-    EXPECT_FALSE(shows(arena, "UVOD.bmp"));
-    // The head-up display: the eight bonus icons, read against their pictures.
+    // The head-up display's bonus icons, read against their picture, tell
+    // that the arena is up.
     auto icon = blix::assets::load_image(kMedia + "Maps/bonusA.bmp");
     ASSERT_TRUE(icon) << icon.error();
     const std::uint8_t* middle = &icon->pixels[(std::size_t(icon->height / 2) * std::size_t(icon->width) +
                                                 std::size_t(icon->width / 2)) * 4];
-    for (int left : {2, 606}) {
-        const unsigned long c = arena.at(left + 16, 2 + 16);
-        EXPECT_NEAR(double(c >> 16 & 0xFF), middle[0], 40) << "icon A at x = " << left;
-        EXPECT_NEAR(double(c >> 8 & 0xFF), middle[1], 40);
+    const auto icons_shown = [&](const Picture& p) {
+        if (p.width != 640 || p.height != 480)
+            return false;
+        for (int left : {2, 606}) {
+            const unsigned long c = p.at(left + 16, 2 + 16);
+            if (std::abs(int(c >> 16 & 0xFF) - middle[0]) > 40 || std::abs(int(c >> 8 & 0xFF) - middle[1]) > 40 ||
+                std::abs(int(c & 0xFF) - middle[2]) > 40)
+                return false;
+        }
+        return true;
+    };
+    Picture arena;
+    for (int i = 0; i < 100 && !icons_shown(arena); ++i) {
+        std::this_thread::sleep_for(100ms);
+        arena = picture();
     }
+    ASSERT_TRUE(icons_shown(arena)) << "the bonus icons at both sides";
+    std::this_thread::sleep_for(500ms);
+    arena = picture();
+    EXPECT_FALSE(shows(arena, "UVOD.bmp"));
     // Both characters on their start cells: something unlike the floor beside them.
     const auto [red_x, red_y] = on_screen(7, 5);
     const auto [blue_x, blue_y] = on_screen(-7, -5);
     const auto [crate_x, crate_y] = on_screen(crate, 5);
-    const auto crate_before = mean(arena, crate_x, crate_y, 4);
     const int score_before = white_pixels(arena, 552, 144, 640, 162);
     EXPECT_GT(score_before, 20) << "\"Score : 0\" in the right column";
 
@@ -301,10 +318,9 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     hold("Shift_R", "0.3");
     std::this_thread::sleep_for(3500ms);
     const Picture after = picture();
-    const auto crate_after = mean(after, crate_x, crate_y, 4);
-    const double change = std::abs(crate_after[0] - crate_before[0]) + std::abs(crate_after[1] - crate_before[1]) +
-                          std::abs(crate_after[2] - crate_before[2]);
-    EXPECT_GT(change, 40) << "the crate at (" << crate << ", 5) is gone";
+    // Floor, or a dropped bonus, where the crate stood: most of its pixels change.
+    const int crate_pixels = changed_pixels(arena, after, crate_x - 6, crate_y - 6, crate_x + 7, crate_y + 7);
+    EXPECT_GT(crate_pixels, 13 * 13 / 2) << "the crate at (" << crate << ", 5) is gone";
     EXPECT_GT(changed_pixels(arena, after, 552, 144, 640, 162), 10) << "the red player's score reads 10";
     EXPECT_EQ(changed_pixels(arena, after, 0, 144, 90, 162), 0) << "the blue player's score stays 0";
     // The red player left its start cell; the blue one is still on its own.
@@ -326,8 +342,15 @@ TEST_F(GameProgram, ADuelEndsOnTheWinnerPictureAfterThreeLossesAndReturnsToTheMe
 {
     const std::array<int, 4> banner{0, 286, 269, 40};
     ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
-    hold("4");
-    EXPECT_TRUE(shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286)) << "the duel banner is shown";
+    // Every key poll that sees "4" down switches the mode: tap it until the
+    // duel's banner shows.
+    bool duel = false;
+    for (int i = 0; i < 10 && !duel; ++i) {
+        hold("4", "0.05");
+        std::this_thread::sleep_for(300ms);
+        duel = shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286);
+    }
+    ASSERT_TRUE(duel) << "the duel banner is shown";
     EXPECT_TRUE(shows(picture(), "UVOD.bmp", banner)) << "over the intro";
     hold("1");
     // The red player lays a bomb on its own cell and waits in it, round after round.
