@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 
 #include "ByteCursor.h"
@@ -81,9 +82,17 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask, std::uint8_t missi
     return std::uint8_t((std::uint64_t(value) * 255 + max / 2) / max);
 }
 
+ReadResult<RgbaImage> decode_dds(std::span<const std::uint8_t> bytes, const std::string& label, std::uint32_t max_side);
+
 } // namespace
 
-ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::string& label) {
+ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::string& label, int max_side) {
+    return without_abort(label, [&] { return decode_dds(bytes, label, std::uint32_t(std::max(max_side, 1))); });
+}
+
+namespace {
+
+ReadResult<RgbaImage> decode_dds(std::span<const std::uint8_t> bytes, const std::string& label, std::uint32_t max_side) {
     using R = ReadResult<RgbaImage>;
     auto fail = [&](const std::string& what) { return R::fail(label + ": " + what); };
     ByteCursor cur(bytes);
@@ -101,13 +110,15 @@ ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::s
     cur.seek(128);
     if (cur.failed()) return fail("header: file shorter than the 128-byte header");
     if (header_size != 124 || pf_size != 32) return fail("header: size fields are not 124 and 32");
-    if (width == 0 || height == 0 || width > kMaxImageSide || height > kMaxImageSide)
-        return fail("header: size " + std::to_string(width) + "x" + std::to_string(height) + " out of range");
+    if (width == 0 || height == 0 || width > max_side || height > max_side)
+        return fail("header: size " + std::to_string(width) + "x" + std::to_string(height) + " out of range (largest side " +
+                    std::to_string(max_side) + ")");
 
+    // Pixels are allocated only once the file is known to hold all their data.
     RgbaImage img;
     img.width = int(width);
     img.height = int(height);
-    img.pixels.assign(std::size_t(width) * height * 4, 0);
+    img.format = "DDS";
 
     if (pf_flags & kFlagFourCC) {
         int kind = pf_fourcc == fourcc('D', 'X', 'T', '1') ? 1
@@ -117,6 +128,7 @@ ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::s
         std::size_t bw = (width + 3) / 4, bh = (height + 3) / 4;
         std::size_t block_bytes = kind == 1 ? 8 : 16;
         if (bw * bh * block_bytes > cur.remaining()) return fail("pixel data: shorter than the image size needs");
+        img.pixels.assign(std::size_t(width) * height * 4, 0);
         for (std::size_t by = 0; by < bh; ++by) {
             for (std::size_t bx = 0; bx < bw; ++bx) {
                 std::uint8_t alpha[16];
@@ -145,6 +157,7 @@ ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::s
         return fail("pixel format: " + std::to_string(bit_count) + " bits per pixel is not supported");
     std::size_t pixel_bytes = bit_count / 8;
     if (std::size_t(width) * height * pixel_bytes > cur.remaining()) return fail("pixel data: shorter than the image size needs");
+    img.pixels.assign(std::size_t(width) * height * 4, 0);
     bool luminance = (pf_flags & kFlagLuminance) != 0;
     bool alpha_only = (pf_flags & (kFlagAlpha | kFlagRgb | kFlagLuminance)) == kFlagAlpha;
     if (!(pf_flags & (kFlagAlphaPixels | kFlagAlpha))) amask = 0;
@@ -165,5 +178,7 @@ ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::s
     }
     return R::ok(std::move(img));
 }
+
+} // namespace
 
 } // namespace blix::assets

@@ -54,13 +54,41 @@ void FileX_Load::ensure_slot(std::size_t k)
 bool FileX_Load::Load(const std::string& subor, bool Vytvorit_BBox)
 {
     error_.clear();
+    bool ok = false;
+    try {
+        ok = load_file(subor, Vytvorit_BBox);
+    } catch (const std::bad_alloc&) {
+        error_ = assets::printable(assets::file_label(subor)) + ": not enough memory to load the meshes";
+    }
+    built_.clear();
+    return ok;
+}
+
+bool FileX_Load::spend(std::uint64_t units, const std::string& label)
+{
+    if (units <= budget_) {
+        budget_ -= units;
+        return true;
+    }
+    if (error_.empty())
+        error_ = assets::printable(label) + ": the file names its objects by reference more often than its size allows";
+    return false;
+}
+
+bool FileX_Load::load_file(const std::string& subor, bool Vytvorit_BBox)
+{
     written_.assign(written_.size(), false);
     last_matrix_ = matrix_identity();
+    built_.clear();
     auto file = assets::load_x_file(subor);
     if (!file) {
         error_ = file.error();
         return false;
     }
+    // References let a small file name the same frames and meshes over and
+    // over: each model and frame child walked costs from a budget in
+    // proportion to the file, so loading stays linear in its size.
+    budget_ = file->body_size() / 16 + 65536;
     const std::string label = assets::file_label(subor);
     for (const assets::XDataObject* object : file->objects()) {
         if (object->is("Frame")) {
@@ -71,7 +99,8 @@ bool FileX_Load::Load(const std::string& subor, bool Vytvorit_BBox)
             ensure_slot(k);
             matrices_[k] = matrix_identity();
             written_[k] = true;
-            load_mesh(*object, Vytvorit_BBox, label);
+            if (!load_mesh(*object, Vytvorit_BBox, label))
+                return false;
         }
     }
     return true;
@@ -80,15 +109,17 @@ bool FileX_Load::Load(const std::string& subor, bool Vytvorit_BBox)
 bool FileX_Load::walk_frame(const assets::XDataObject& frame, bool boxes, const std::string& label, int depth)
 {
     if (depth >= kMaxFrameDepth) {
-        error_ = label + ": frame '" + frame.name() + "' nested too deeply";
+        error_ = assets::printable(label + ": frame '" + frame.name() + "' nested too deeply");
         return false;
     }
     for (const assets::XChild& c : frame.children()) {
+        if (!spend(1, label))
+            return false;
         // A reference stands for the object it names; one that names nothing
         // in the file is a broken frame tree.
         if (!c.object) {
-            error_ = label + ": frame '" + frame.name() + "' refers to '" + c.reference_name +
-                     "', which the file does not hold";
+            error_ = assets::printable(label + ": frame '" + frame.name() + "' refers to '" + c.reference_name +
+                                       "', which the file does not hold");
             return false;
         }
         const assets::XDataObject& child = *c.object;
@@ -96,14 +127,15 @@ bool FileX_Load::walk_frame(const assets::XDataObject& frame, bool boxes, const 
             if (!walk_frame(child, boxes, label, depth + 1))
                 return false;
         } else if (child.is("Mesh")) {
-            load_mesh(child, boxes, label);
+            if (!load_mesh(child, boxes, label))
+                return false;
         } else if (child.is("FrameTransformMatrix")) {
             const std::size_t k = models_.size();
             ensure_slot(k);
             matrices_[k] = matrix_identity();
             float m[16];
             if (!child.data_from_offset(0, sizeof m, m)) {
-                error_ = label + ": transform matrix of frame '" + frame.name() + "' holds fewer than 16 values";
+                error_ = assets::printable(label + ": transform matrix of frame '" + frame.name() + "' holds fewer than 16 values");
                 return false;
             }
             matrices_[k] = to_matrix(m);
@@ -114,8 +146,33 @@ bool FileX_Load::walk_frame(const assets::XDataObject& frame, bool boxes, const 
     return true;
 }
 
-void FileX_Load::load_mesh(const assets::XDataObject& object, bool boxes, const std::string& label)
+bool FileX_Load::load_mesh(const assets::XDataObject& object, bool boxes, const std::string& label)
 {
+    auto [found, fresh] = built_.try_emplace(&object);
+    BuiltMesh& built = found->second;
+    if (fresh) {
+        auto data = assets::build_x_mesh(object, label);
+        if (data) {
+            built.mesh = DeviceMesh::create(device_, std::move(data).value());
+            if (!built.mesh)
+                built.error = assets::printable(label + ": mesh '" + object.name() + "' has no triangles to draw");
+        } else {
+            built.error = data.error();
+        }
+        if (built.mesh) {
+            const assets::MeshData& mesh = built.mesh->data();
+            for (std::size_t i = 0; i < mesh.materials.size(); ++i) {
+                Material m = to_device_material(mesh.materials[i]);
+                m.ambient = m.diffuse;
+                built.materials.push_back(m);
+                const std::string& name = i < mesh.texture_names.size() ? mesh.texture_names[i] : std::string();
+                built.texture_ids.push_back(Load_Mesh_Texture(textures_, texture_folder_, name));
+            }
+        }
+    }
+    if (!spend(1 + built.materials.size(), label))
+        return false;
+
     const std::size_t k = models_.size();
     ensure_slot(k);
     // A mesh no matrix was read for in its own slot keeps the last one read
@@ -127,35 +184,24 @@ void FileX_Load::load_mesh(const assets::XDataObject& object, bool boxes, const 
     models_.emplace_back();
     Model& model = models_.back();
     model.name = object.name();
-
-    auto built = assets::build_x_mesh(object, label);
-    if (built) {
-        model.mesh = DeviceMesh::create(device_, std::move(built).value());
-        if (!model.mesh && error_.empty())
-            error_ = label + ": mesh '" + model.name + "' has no triangles to draw";
-    } else if (error_.empty()) {
-        error_ = built.error();
-    }
-
-    if (model.mesh) {
-        const assets::MeshData& data = model.mesh->data();
-        model.material_count = std::int32_t(data.materials.size());
-        for (std::size_t i = 0; i < data.materials.size(); ++i) {
-            Material m = to_device_material(data.materials[i]);
-            m.ambient = m.diffuse;
-            model.materials.push_back(m);
-            const std::string& name = i < data.texture_names.size() ? data.texture_names[i] : std::string();
-            model.texture_ids.push_back(Load_Mesh_Texture(textures_, texture_folder_, name));
-        }
+    if (!built.error.empty() && error_.empty())
+        error_ = built.error;
+    if (built.mesh) {
+        model.mesh = built.mesh;
+        model.material_count = std::int32_t(built.materials.size());
+        model.materials = built.materials;
+        model.texture_ids = built.texture_ids;
+        // Adding the translation keeps the order of floats, so the moved box of
+        // the vertices is the mesh's own box moved.
         const Matrix& w = matrices_[k];
-        for (const assets::Vertex274& v : data.vertices) {
-            const float p[3] = {v.x + w.m[3][0], v.y + w.m[3][1], v.z + w.m[3][2]};
-            float* lo[3] = {&model.box_min.x, &model.box_min.y, &model.box_min.z};
-            float* hi[3] = {&model.box_max.x, &model.box_max.y, &model.box_max.z};
-            for (int a = 0; a < 3; ++a) {
-                if (p[a] < *lo[a]) *lo[a] = p[a];
-                if (p[a] > *hi[a]) *hi[a] = p[a];
-            }
+        const assets::MeshData& mesh = built.mesh->data();
+        float* lo[3] = {&model.box_min.x, &model.box_min.y, &model.box_min.z};
+        float* hi[3] = {&model.box_max.x, &model.box_max.y, &model.box_max.z};
+        for (int a = 0; a < 3; ++a) {
+            const float low = mesh.box_min[std::size_t(a)] + w.m[3][a];
+            const float high = mesh.box_max[std::size_t(a)] + w.m[3][a];
+            if (low < *lo[a]) *lo[a] = low;
+            if (high > *hi[a]) *hi[a] = high;
         }
     }
     if (boxes && quarvik().DatabazaBBoxuADD) {
@@ -163,19 +209,23 @@ void FileX_Load::load_mesh(const assets::XDataObject& object, bool boxes, const 
         const QuarvikVector hi{model.box_max.x, model.box_max.y, model.box_max.z};
         quarvik().DatabazaBBoxuADD(&lo, &hi);
     }
+    return true;
 }
 
 float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, const std::string& name)
 {
-    // Names come from the model file: they are looked for inside the texture
-    // folder only. One that is empty or points elsewhere gets the fallback image.
-    std::string path;
-    if (auto found = assets::resolve_texture_path(folder, name))
+    // Names come from the model file: every file tried goes through the one
+    // check that keeps it inside the texture folder, the ".jpg" stand-in
+    // included. A name that leads nowhere there gets the fallback image.
+    std::string path = folder + "nic.bmp";
+    if (auto found = assets::resolve_texture_path(folder, name)) {
         path = found->string();
-    else if (auto relative = assets::normalize_texture_name(name))
-        path = folder + *relative;  // missing: the texture manager tries ".jpg", then "nic.bmp"
-    else
-        path = folder + "nic.bmp";
+    } else if (name.size() >= 3) {
+        std::string jpg = name;
+        jpg.replace(jpg.size() - 3, 3, "jpg");
+        if (auto stand_in = assets::resolve_texture_path(folder, jpg))
+            path = stand_in->string();
+    }
     return textures.Nacitaj_texturu(path, name);
 }
 

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Device.h"
@@ -45,7 +46,10 @@ public:
     // Appends the meshes of the X file `subor`. With `Vytvorit_BBox` each
     // mesh's box also goes into the collision library's box database. False
     // (with a reason in last_error()) when the file cannot be read or its frame
-    // tree is broken; the models read before the fault stay.
+    // tree is broken; the models read before the fault stay. A frame or mesh
+    // named by reference is walked again, but a mesh is built once and shared;
+    // models and frame entries together may number at most the body's size / 16
+    // + 65536, so references cannot make a small file load for ever.
     bool Load(const std::string& subor, bool Vytvorit_BBox);
     void Render_D3DXMesh(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox,
                          bool detekcia_vykreslovania);
@@ -85,8 +89,17 @@ public:
     const std::string& last_error() const { return error_; }
 
 private:
+    // A mesh object built once per Load, whatever the number of references to it.
+    struct BuiltMesh {
+        std::shared_ptr<DeviceMesh> mesh;
+        std::vector<Material> materials;
+        std::vector<float> texture_ids;
+        std::string error;
+    };
     bool walk_frame(const assets::XDataObject& frame, bool boxes, const std::string& label, int depth);
-    void load_mesh(const assets::XDataObject& mesh, bool boxes, const std::string& label);
+    bool load_mesh(const assets::XDataObject& mesh, bool boxes, const std::string& label);
+    bool load_file(const std::string& subor, bool boxes);
+    bool spend(std::uint64_t units, const std::string& label);
     void ensure_slot(std::size_t k);
     void compute_fan();
     void draw_model(std::size_t k, bool blend);
@@ -109,10 +122,15 @@ private:
     float hit_u_ = 0, hit_v_ = 0, hit_distance_ = 0;
     float bbox_y_ = 0;
     std::string error_;
+    std::unordered_map<const assets::XDataObject*, BuiltMesh> built_;  // during Load only
+    std::uint64_t budget_ = 0;                                          // during Load only
 };
 
-// The texture id of a texture name from a model file: the name is looked for
-// inside `folder` (ending in '/') only.
+// The texture id of a texture name from a model file. The name, and then the
+// same name ending in "jpg", are looked for inside `folder` (ending in '/')
+// only, through the one check that keeps names from leading out of it (by
+// "..", absolute names or symbolic links); a name found in neither form gets
+// the folder's "nic.bmp".
 float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, const std::string& name);
 
 // The 12 edges of the box (low, high) as white lines.

@@ -69,6 +69,17 @@ std::int32_t MD2_Load::clamp_frame(std::int32_t id) const
 bool MD2_Load::LoadMD2(const std::string& ModelPath)
 {
     error_.clear();
+    try {
+        return load(ModelPath);
+    } catch (const std::bad_alloc&) {
+        Loaded = false;
+        error_ = assets::printable(assets::file_label(ModelPath)) + ": not enough memory to load the model";
+        return false;
+    }
+}
+
+bool MD2_Load::load(const std::string& ModelPath)
+{
     auto read = assets::load_md2(ModelPath);
     if (!read) {
         error_ = read.error();
@@ -105,7 +116,7 @@ bool MD2_Load::LoadMD2(const std::string& ModelPath)
     Loaded = false;
     buffer_ = device_.create_vertex_buffer(triangles_ * 96, kMeshVertexFormat);
     if (!buffer_) {
-        error_ = assets::file_label(ModelPath) + ": the device cannot hold the vertex buffer";
+        error_ = assets::printable(assets::file_label(ModelPath)) + ": the device cannot hold the vertex buffer";
         return false;
     }
     blend_and_upload();

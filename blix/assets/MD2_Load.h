@@ -88,6 +88,7 @@ public:
     void set_clock(Clock clock) { clock_ = std::move(clock); }
 
 private:
+    bool load(const std::string& ModelPath);
     struct Frame {
         std::string name;
         std::vector<MeshVertex> vertices;

@@ -22,6 +22,15 @@ Manazer_Objektov_3D::Manazer_Objektov_3D(Device& device, Manazer_Textur& texture
 void Manazer_Objektov_3D::PridajModel(const std::string& ModelSubor, const std::string& IDObjektu)
 {
     error_.clear();
+    try {
+        add(ModelSubor, IDObjektu);
+    } catch (const std::bad_alloc&) {
+        error_ = assets::printable(assets::file_label(ModelSubor)) + ": not enough memory to load the model";
+    }
+}
+
+void Manazer_Objektov_3D::add(const std::string& ModelSubor, const std::string& IDObjektu)
+{
     auto scene = assets::load_x_scene(ModelSubor);
     if (!scene) {
         error_ = scene.error();
@@ -34,7 +43,7 @@ void Manazer_Objektov_3D::PridajModel(const std::string& ModelSubor, const std::
     }
     auto mesh = DeviceMesh::create(device_, std::move(merged).value());
     if (!mesh) {
-        error_ = assets::file_label(ModelSubor) + ": the device cannot hold the mesh";
+        error_ = assets::printable(assets::file_label(ModelSubor)) + ": the device cannot hold the mesh";
         return;
     }
     Model model;

@@ -61,6 +61,7 @@ public:
     std::size_t record_count() const { return models_.size(); }
 
 private:
+    void add(const std::string& ModelSubor, const std::string& IDObjektu);
     const Model* at(float index) const;
 
     Device& device_;

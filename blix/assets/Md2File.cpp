@@ -7,7 +7,9 @@
 
 namespace blix::assets {
 
-ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::string& label) {
+namespace {
+
+ReadResult<Md2Model> parse_md2(std::span<const std::uint8_t> bytes, const std::string& label) {
     using R = ReadResult<Md2Model>;
     auto fail = [&](const std::string& what) { return R::fail(label + ": " + what); };
     ByteCursor cur(bytes);
@@ -104,6 +106,12 @@ ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::st
     }
     if (cur.failed()) return fail("data runs past the end of the file");
     return R::ok(std::move(model));
+}
+
+} // namespace
+
+ReadResult<Md2Model> read_md2(std::span<const std::uint8_t> bytes, const std::string& label) {
+    return without_abort(label, [&] { return parse_md2(bytes, label); });
 }
 
 ReadResult<Md2Model> load_md2(const std::string& path) {

@@ -2,11 +2,15 @@
 
 #include <cmath>
 #include <climits>
+#include <new>
 #include <system_error>
 
 #include "Image.h"
 
 namespace blix {
+
+// Images are refused above the device's limit before any pixel is decoded.
+static_assert(assets::kMaxImageSide == Device::kMaxTextureSide);
 
 bool texture_index(float id, long& index) {
     if (!std::isfinite(id) || id > float(INT_MAX / 2) || id < -float(INT_MAX / 2)) return false;
@@ -17,13 +21,23 @@ bool texture_index(float id, long& index) {
 Manazer_Textur::Manazer_Textur(Device& device, std::filesystem::path texture_folder)
     : device_(device), folder_(std::move(texture_folder)) {}
 
-bool Manazer_Textur::report(std::string message) const {
-    last_error_ = std::move(message);
+bool Manazer_Textur::report(const std::string& message) const {
+    last_error_ = assets::printable(message);
     return false;
 }
 
 std::shared_ptr<Texture> Manazer_Textur::create_from_file(const std::string& path) {
-    auto image = assets::load_image(path);
+    try {
+        return decode(path);
+    } catch (const std::bad_alloc&) {
+        report(assets::file_label(path) + ": not enough memory for the image");
+        return nullptr;
+    }
+}
+
+std::shared_ptr<Texture> Manazer_Textur::decode(const std::string& path) {
+    // Nothing larger than the device holds is decoded at all.
+    auto image = assets::load_image(path, Device::kMaxTextureSide);
     if (!image) {
         report(image.error());
         return nullptr;

@@ -8,10 +8,11 @@
 // call returns false and last_error() says why. Nothing is ever read outside the
 // tables.
 //
-// Images are read with the asset readers (BMP, JPEG, DDS and the other formats
-// stb_image knows) and turned into device textures. A missing image is tried
-// again with the ending "jpg", then replaced by "nic.bmp" from the texture
-// folder.
+// Images are read with the asset readers (BMP, JPEG and DDS; nothing else)
+// and turned into device textures. A missing image is tried again with the
+// ending "jpg"; a missing or damaged one (pixel data cut short, a size the
+// device cannot hold, not a regular file) is replaced by "nic.bmp" from the
+// texture folder.
 #pragma once
 
 #include <filesystem>
@@ -73,8 +74,9 @@ private:
     };
 
     std::shared_ptr<Texture> create_from_file(const std::string& path);
+    std::shared_ptr<Texture> decode(const std::string& path);
     bool attempt(const std::string& path, const std::string& name, float& id);
-    bool report(std::string message) const;
+    bool report(const std::string& message) const;
 
     Device& device_;
     std::filesystem::path folder_;

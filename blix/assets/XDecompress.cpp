@@ -9,7 +9,9 @@
 
 namespace blix::assets {
 
-ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t> file) {
+namespace {
+
+ReadResult<std::vector<std::uint8_t>> inflate_blocks(std::span<const std::uint8_t> file) {
     using R = ReadResult<std::vector<std::uint8_t>>;
     constexpr std::size_t kBlockLimit = 32768;
     ByteCursor cur(file);
@@ -18,12 +20,16 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
     if (cur.failed()) return R::fail("compressed size field missing");
     if (declared < 16) return R::fail("compressed size field " + std::to_string(declared) + " is smaller than the header");
     std::size_t expected = std::size_t(declared) - 16;
+    if (expected > kMaxInflatedSize)
+        return R::fail("compressed size field " + std::to_string(declared) + " is above the limit of " +
+                       std::to_string(kMaxInflatedSize >> 20) + " MiB");
     // Every block of at least 6 bytes inflates to at most 32 KiB: a larger claim cannot be true.
     std::size_t possible = (cur.remaining() / 6 + 1) * kBlockLimit;
     if (expected > possible) return R::fail("compressed size field " + std::to_string(declared) + " is larger than the blocks can hold");
 
+    // Nothing is reserved on the size field's word: the output grows block by
+    // block, as the blocks inflate, so only data that is there takes memory.
     std::vector<std::uint8_t> out;
-    out.reserve(expected);
     // The inflate state is large (about 85 KiB): it lives on the heap, is left
     // uninitialised by new (isal_inflate_init sets what it needs) and is reset
     // for every block.
@@ -53,7 +59,7 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
                 break;
             }
         }
-        // Inflate straight behind what is there; the room was reserved for the announced size.
+        // Inflate straight behind what is there.
         const std::size_t at = out.size();
         out.resize(at + raw_size);
         zs->next_in = const_cast<std::uint8_t*>(cur.data() + cur.position());
@@ -85,6 +91,12 @@ ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t
     if (out.size() != expected)
         return R::fail("inflated " + std::to_string(out.size()) + " bytes, size field says " + std::to_string(expected));
     return R::ok(std::move(out));
+}
+
+} // namespace
+
+ReadResult<std::vector<std::uint8_t>> inflate_mszip(std::span<const std::uint8_t> file) {
+    return without_abort("blocks", [&] { return inflate_blocks(file); });
 }
 
 } // namespace blix::assets

@@ -83,6 +83,7 @@ class XParser {
 public:
     XParser(XTokenizer& tok, XFile* file) : tok_(tok), file_(file) {
         work_limit_ = 16 * std::uint64_t(tok.remaining()) + 65536;
+        memory_limit_ = kMemoryPerByte * std::uint64_t(tok.remaining()) + kMemoryAllowance;
     }
 
     // Reads template declarations only (the built-in set).
@@ -109,6 +110,7 @@ public:
             case XTok::Template: {
                 XTemplate decl;
                 if (!parse_template(decl)) return false;
+                if (!charge(template_cost(decl))) return false;
                 file_->templates_.push_back(std::move(decl));
                 register_template(file_->templates_.back());
                 break;
@@ -124,6 +126,7 @@ public:
             case XTok::Name: {
                 XDataObject* obj = parse_object(t.text, 0);
                 if (!obj) return false;
+                if (!charge(sizeof(obj))) return false;
                 file_->top_.push_back(obj);
                 break;
             }
@@ -254,14 +257,17 @@ private:
 
     XDataObject* parse_object(std::string_view type, int depth) {
         if (depth > kMaxDepth) { fail("objects nested too deep"); return nullptr; }
+        XToken t = tok_.next();
+        std::string_view name;
+        if (name_token(t)) {
+            name = t.text;
+            t = tok_.next();
+        }
+        if (!charge(kObjectCost + heap_text(type) + 2 * heap_text(name) + (name.empty() ? 0 : kNameEntryCost))) return nullptr;
         file_->storage_.push_back(std::make_unique<XDataObject>());
         XDataObject* obj = file_->storage_.back().get();
         obj->type_ = std::string(type);
-        XToken t = tok_.next();
-        if (name_token(t)) {
-            obj->name_ = std::string(t.text);
-            t = tok_.next();
-        }
+        obj->name_ = std::string(name);
         if (t.kind != XTok::LBrace) {
             fail("object '" + obj->type_ + "' " + (obj->name_.empty() ? "" : "'" + obj->name_ + "' ") + "without '{'");
             return nullptr;
@@ -278,6 +284,9 @@ private:
         clear_list();
         if (!read_members(*tmpl, *obj, 0)) return nullptr;
         clear_list();
+        std::uint64_t data_cost = obj->data_.capacity() + obj->strings_.capacity() * sizeof(std::string);
+        for (const std::string& text : obj->strings_) data_cost += heap_text(text);
+        if (!charge(data_cost)) return nullptr;
         for (;;) {
             XToken c = tok_.next();
             switch (c.kind) {
@@ -289,6 +298,7 @@ private:
             case XTok::LBrace: {
                 XChild child;
                 if (!parse_reference(child)) return nullptr;
+                if (!charge(sizeof(XChild) + heap_text(child.reference_name) + (child.object ? 0 : kPendingCost))) return nullptr;
                 if (!child.object) pending_.push_back({obj, obj->children_.size()});
                 obj->children_.push_back(std::move(child));
                 break;
@@ -296,6 +306,7 @@ private:
             case XTok::Name: {
                 XDataObject* sub = parse_object(c.text, depth + 1);
                 if (!sub) return nullptr;
+                if (!charge(sizeof(XChild))) return nullptr;
                 XChild child;
                 child.object = sub;
                 obj->children_.push_back(std::move(child));
@@ -315,6 +326,35 @@ private:
     }
 
     void clear_list() { list_left_ = 0; }
+
+    // What the parsed form may cost is bounded by the body's size: many small
+    // or empty objects would otherwise cost far more memory than the file has
+    // bytes. The costs are estimates of the heap the parsed form takes.
+    static constexpr std::uint64_t kMemoryPerByte = 8;
+    static constexpr std::uint64_t kMemoryAllowance = 1u << 20;
+    static constexpr std::uint64_t kHeapBlock = 16;
+    static constexpr std::uint64_t kObjectCost = sizeof(XDataObject) + sizeof(std::unique_ptr<XDataObject>) + kHeapBlock;
+    static constexpr std::uint64_t kNameEntryCost = 64;   // the name index's node
+    static constexpr std::uint64_t kPendingCost = 16;     // a reference resolved at the end
+
+    static std::uint64_t heap_text(std::string_view text) { return text.size() < 16 ? 0 : text.size() + 1 + kHeapBlock; }
+
+    static std::uint64_t template_cost(const XTemplate& t) {
+        std::uint64_t cost = sizeof(XTemplate) + kNameEntryCost + 2 * heap_text(t.name) + t.allowed.size() * sizeof(std::string);
+        for (const std::string& a : t.allowed) cost += heap_text(a);
+        for (const XMember& m : t.members) {
+            cost += sizeof(XMember) + heap_text(m.name) + heap_text(m.type_name);
+            for (const XDimension& d : m.dimensions) cost += sizeof(XDimension) + heap_text(d.member);
+        }
+        return cost;
+    }
+
+    bool charge(std::uint64_t bytes) {
+        memory_ += bytes;
+        if (memory_ <= memory_limit_) return true;
+        return fail("the objects would take more than " + std::to_string(memory_limit_ >> 20) + " MiB of memory (" +
+                    std::to_string(kMemoryPerByte) + " times the file's size)");
+    }
 
     bool next_number(double& real, std::uint32_t& integer) {
         for (;;) {
@@ -429,6 +469,7 @@ private:
     // A template made only of fixed numbers of one numeric type (Vector, Coords2d,
     // Matrix4x4, ColorRGBA...) reads as a plain run of that type.
     struct Flat { XPrim prim = XPrim::Void; std::uint32_t count = 0; };
+    static constexpr std::uint64_t kFlatLimit = 65536;
     Flat flat(const XTemplate* t, int depth = 0) {
         auto it = flat_.find(t);
         if (it != flat_.end()) return it->second;
@@ -436,24 +477,28 @@ private:
         bool ok = depth < 8 && !t->members.empty();
         for (const XMember& m : t->members) {
             if (!ok) break;
-            std::uint32_t n = 1;
+            // Sizes are multiplied in 64 bits and held under the run limit at every step.
+            std::uint64_t n = 1;
             for (const XDimension& d : m.dimensions) {
                 if (!d.member.empty() || d.literal == 0 || d.literal > 4096) { ok = false; break; }
                 n *= d.literal;
+                if (n > kFlatLimit) { ok = false; break; }
             }
             if (!ok) break;
             Flat part;
+            std::uint64_t part_count = 0;
             if (m.primitive) {
-                part = {m.prim, n};
+                part = {m.prim, 1};
+                part_count = n;
             } else {
                 const XTemplate* sub = lookup(m.type_name);
                 part = sub ? flat(sub, depth + 1) : Flat{};
-                part.count *= n;
+                part_count = std::uint64_t(part.count) * n;
             }
-            if (part.count == 0 || is_text(part.prim) || (f.count > 0 && part.prim != f.prim)) { ok = false; break; }
+            if (part_count == 0 || is_text(part.prim) || (f.count > 0 && part.prim != f.prim)) { ok = false; break; }
+            if (std::uint64_t(f.count) + part_count > kFlatLimit) { ok = false; break; }
             f.prim = part.prim;
-            f.count += part.count;
-            if (f.count > 65536) ok = false;
+            f.count += std::uint32_t(part_count);
         }
         if (!ok) f = Flat{};
         flat_.emplace(t, f);
@@ -555,6 +600,9 @@ private:
                     if (d.member_index < 0) return fail("template '" + tmpl.name + "': array size '" + d.member + "' is not a member");
                     size = values[d.member_index];
                 }
+                // Checked before multiplying: a product of sizes must not wrap.
+                if (size != 0 && count > work_limit_ / size)
+                    return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count is larger than the file");
                 count *= size;
                 if (count > work_limit_) return fail(tmpl.name + " '" + obj.name_ + "': " + m.name + " count " + std::to_string(count) + " is larger than the file");
             }
@@ -608,6 +656,8 @@ private:
     bool list_float_ = false;
     std::uint64_t work_ = 0;
     std::uint64_t work_limit_ = 0;
+    std::uint64_t memory_ = 0;
+    std::uint64_t memory_limit_ = ~std::uint64_t(0);
 };
 
 namespace {
@@ -672,6 +722,10 @@ const XTemplate* XFile::find_template(std::string_view name) const {
 }
 
 ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::string& label) {
+    return without_abort(label, [&] { return parse_x_file(bytes, label); });
+}
+
+ReadResult<XFile> parse_x_file(std::span<const std::uint8_t> bytes, const std::string& label) {
     using R = ReadResult<XFile>;
     if (bytes.size() < 16) return R::fail(label + ": header: file shorter than 16 bytes");
     auto field = [&](std::size_t at) { return std::string_view(reinterpret_cast<const char*>(bytes.data() + at), 4); };
@@ -700,6 +754,7 @@ ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::st
         inflated = std::move(r).value();
         body = inflated;
     }
+    file.body_size_ = body.size();
     XTokenizer tok(body, file.format_ == XFormat::Binary, file.float_bits_);
     XParser parser(tok, &file);
     if (!parser.read_body()) return R::fail(label + ": " + parser.error());

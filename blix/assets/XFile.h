@@ -84,6 +84,8 @@ public:
     bool compressed() const { return compressed_; }
     int float_bits() const { return float_bits_; }
     int version() const { return version_; }  // 302 or 303
+    // Bytes of the body after the header, once inflated.
+    std::size_t body_size() const { return body_size_; }
 
     // Top-level data objects in file order.
     const std::vector<const XDataObject*>& objects() const { return top_; }
@@ -95,19 +97,25 @@ public:
 
 private:
     friend class XParser;
-    friend ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
+    friend ReadResult<XFile> parse_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
     XFormat format_ = XFormat::Text;
     bool compressed_ = false;
     int float_bits_ = 32;
     int version_ = 303;
+    std::size_t body_size_ = 0;
     std::vector<std::unique_ptr<XDataObject>> storage_;
     std::vector<const XDataObject*> top_;
     std::deque<XTemplate> templates_;  // declared in the file; a deque keeps them in place while parsing
 };
 
-// Reads an X file held in memory. `label` names the file in messages.
+// Reads an X file held in memory. `label` names the file in messages. A
+// compressed body may inflate to kMaxInflatedSize at most, and the parsed
+// objects may cost a small multiple of the body's size in memory; files beyond
+// either are refused with the reason.
 ReadResult<XFile> read_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
 ReadResult<XFile> load_x_file(const std::string& path);
+// read_x_file without the guard against a failed allocation.
+ReadResult<XFile> parse_x_file(std::span<const std::uint8_t> bytes, const std::string& label);
 
 // The standard templates every reader knows without a declaration in the file.
 const XTemplate* standard_x_template(std::string_view name);

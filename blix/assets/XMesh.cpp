@@ -2,11 +2,16 @@
 
 #include <bit>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "ByteCursor.h"
 
 namespace blix::assets {
 namespace {
+
+constexpr std::size_t kMaxMaterials = 0x10000;
 
 struct Faces {
     std::vector<std::uint32_t> start;    // nFaces + 1 offsets into corners
@@ -63,6 +68,65 @@ bool read_vectors(ByteCursor& cur, std::uint32_t count, std::vector<Vec3>& out) 
     return !cur.failed();
 }
 
+// A position keeps the first normal it is used with; each further normal it is
+// used with gets a copy of the vertex, numbered in the order the corners first
+// use it. Linear in corners + vertices + normals: corners are grouped by
+// position with a counting sort, and within a group a table indexed by normal
+// (stamped with the position) finds the corner that first used that pair.
+void split_by_normal(const std::vector<std::uint32_t>& corners, const std::vector<std::uint32_t>& corner_normals,
+                     const std::vector<Vec3>& normals, std::vector<Vertex274>& vertices,
+                     std::vector<std::uint32_t>& corner_vertex) {
+    constexpr std::uint32_t kNone = 0xffffffffu;
+    const std::size_t nv = vertices.size();
+    const std::size_t nc = corners.size();
+    std::vector<std::uint32_t> group_start(nv + 1, 0);
+    for (std::uint32_t v : corners) ++group_start[v + 1];
+    for (std::size_t v = 0; v < nv; ++v) group_start[v + 1] += group_start[v];
+    std::vector<std::uint32_t> by_position(nc);
+    {
+        std::vector<std::uint32_t> fill(group_start.begin(), group_start.end() - 1);
+        for (std::size_t k = 0; k < nc; ++k) by_position[fill[corners[k]]++] = std::uint32_t(k);
+    }
+    // first_use[k]: the earliest corner with the same position and normal as corner k.
+    std::vector<std::uint32_t> first_use(nc);
+    std::vector<std::uint32_t> stamp(normals.size(), kNone), first_of_normal(normals.size(), 0);
+    for (std::size_t v = 0; v < nv; ++v) {
+        for (std::uint32_t i = group_start[v]; i < group_start[v + 1]; ++i) {
+            const std::uint32_t k = by_position[i];
+            const std::uint32_t n = corner_normals[k];
+            if (stamp[n] != v) {
+                stamp[n] = std::uint32_t(v);
+                first_of_normal[n] = k;
+            }
+            first_use[k] = first_of_normal[n];
+        }
+    }
+    std::vector<bool> position_used(nv, false);
+    for (std::size_t k = 0; k < nc; ++k) {
+        const std::uint32_t first = first_use[k];
+        if (first != k) {
+            corner_vertex[k] = corner_vertex[first];
+            continue;
+        }
+        const std::uint32_t vi = corners[k];
+        const Vec3& n = normals[corner_normals[k]];
+        if (!position_used[vi]) {
+            position_used[vi] = true;
+            vertices[vi].nx = n.x;
+            vertices[vi].ny = n.y;
+            vertices[vi].nz = n.z;
+            corner_vertex[k] = vi;
+            continue;
+        }
+        Vertex274 copy = vertices[vi];
+        copy.nx = n.x;
+        copy.ny = n.y;
+        copy.nz = n.z;
+        corner_vertex[k] = std::uint32_t(vertices.size());
+        vertices.push_back(copy);
+    }
+}
+
 Material read_material(const XDataObject& obj, std::string& texture) {
     ByteCursor cur(obj.data());
     Material m;
@@ -91,7 +155,18 @@ Material default_material() {
 
 } // namespace
 
+namespace {
+ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label);
+ReadResult<XScene> build_scene(const XFile& file, const std::string& label);
+} // namespace
+
 ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& label) {
+    return without_abort(label, [&] { return build_mesh(obj, label); });
+}
+
+namespace {
+
+ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label) {
     using R = ReadResult<MeshData>;
     MeshData mesh;
     mesh.name = obj.name();
@@ -114,9 +189,20 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
     std::vector<std::uint32_t> face_material;
     std::uint32_t material_count = 0;
 
+    // Each kind of child counts once, the first one given; skin weights are
+    // checked once per object. A child named again and again by reference so
+    // costs nothing more than the reference itself.
+    bool seen_normals = false, seen_coords = false, seen_materials = false;
+    std::unordered_set<const XDataObject*> seen_weights;
     for (const XChild& child : obj.children()) {
         const XDataObject* c = child.object;
         if (!c) continue;
+        bool repeated = false;
+        if (c->is("MeshNormals")) repeated = std::exchange(seen_normals, true);
+        else if (c->is("MeshTextureCoords")) repeated = std::exchange(seen_coords, true);
+        else if (c->is("MeshMaterialList")) repeated = std::exchange(seen_materials, true);
+        else if (c->is("SkinWeights")) repeated = !seen_weights.insert(c).second;
+        if (repeated) continue;
         ByteCursor cc(c->data());
         if (c->is("MeshNormals")) {
             std::uint32_t nn = cc.u32();
@@ -146,6 +232,8 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
             std::uint32_t nfi = cc.u32();
             if (cc.failed() || nfi > cc.remaining() / 4)
                 return R::fail(where(label, *c) + ": face index count " + std::to_string(nfi) + " is larger than the data");
+            // A material named by several references is read once and copied.
+            std::unordered_map<const XDataObject*, std::size_t> read_before;
             for (const XChild& mc : c->children()) {
                 if (!mc.object) {
                     if (mc.reference)
@@ -153,12 +241,20 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
                     continue;
                 }
                 if (!mc.object->is("Material")) continue;
+                if (mesh.materials.size() >= kMaxMaterials)
+                    return R::fail(where(label, *c) + ": more than " + std::to_string(kMaxMaterials) + " materials");
+                auto [at, fresh] = read_before.try_emplace(mc.object, mesh.materials.size());
+                if (!fresh) {
+                    mesh.materials.push_back(mesh.materials[at->second]);
+                    mesh.texture_names.push_back(mesh.texture_names[at->second]);
+                    continue;
+                }
                 std::string texture;
                 mesh.materials.push_back(read_material(*mc.object, texture));
                 mesh.texture_names.push_back(std::move(texture));
             }
             material_count = std::max<std::uint32_t>(nm, std::uint32_t(mesh.materials.size()));
-            if (material_count > 0x10000)
+            if (material_count > kMaxMaterials)
                 return R::fail(where(label, *c) + ": material count " + std::to_string(nm) + " is too large");
             while (mesh.materials.size() < material_count) {
                 mesh.materials.push_back(default_material());
@@ -205,39 +301,7 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
         }
     }
     std::vector<std::uint32_t> corner_vertex(faces.corners);
-    if (has_normals) {
-        // A position keeps the first normal it is used with; each further normal
-        // gets a copy, found again through a short per-position chain.
-        constexpr std::uint32_t kNone = 0xffffffffu;
-        struct Copy { std::uint32_t normal, vertex, next; };
-        std::vector<std::uint32_t> first_normal(nv, kNone);
-        std::vector<std::uint32_t> chain(nv, kNone);
-        std::vector<Copy> copies;
-        for (std::size_t k = 0; k < faces.corners.size(); ++k) {
-            const std::uint32_t vi = faces.corners[k];
-            const std::uint32_t ni = normal_faces.corners[k];
-            if (first_normal[vi] == kNone) {
-                first_normal[vi] = ni;
-                mesh.vertices[vi].nx = normals[ni].x;
-                mesh.vertices[vi].ny = normals[ni].y;
-                mesh.vertices[vi].nz = normals[ni].z;
-                continue;
-            }
-            if (first_normal[vi] == ni) continue;
-            std::uint32_t c = chain[vi];
-            while (c != kNone && copies[c].normal != ni) c = copies[c].next;
-            if (c == kNone) {
-                Vertex274 v = mesh.vertices[vi];
-                v.nx = normals[ni].x;
-                v.ny = normals[ni].y;
-                v.nz = normals[ni].z;
-                copies.push_back({ni, std::uint32_t(mesh.vertices.size()), chain[vi]});
-                c = chain[vi] = std::uint32_t(copies.size() - 1);
-                mesh.vertices.push_back(v);
-            }
-            corner_vertex[k] = copies[c].vertex;
-        }
-    }
+    if (has_normals) split_by_normal(faces.corners, normal_faces.corners, normals, mesh.vertices, corner_vertex);
 
     // Triangles grouped by material (a counting sort keeps file order inside each subset).
     std::vector<std::uint32_t> per_material(material_count, 0);
@@ -278,8 +342,6 @@ ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& lab
     }
     return R::ok(std::move(mesh));
 }
-
-namespace {
 
 struct SceneWalk {
     const std::string& label;
@@ -327,6 +389,12 @@ struct SceneWalk {
 } // namespace
 
 ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
+    return without_abort(label, [&] { return build_scene(file, label); });
+}
+
+namespace {
+
+ReadResult<XScene> build_scene(const XFile& file, const std::string& label) {
     XScene scene;
     SceneWalk walk{label, scene, Matrix4::identity(), {}};
     for (const XDataObject* obj : file.objects()) {
@@ -341,6 +409,8 @@ ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
     }
     return ReadResult<XScene>::ok(std::move(scene));
 }
+
+} // namespace
 
 ReadResult<XScene> load_x_scene(const std::string& path) {
     auto file = load_x_file(path);

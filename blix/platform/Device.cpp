@@ -99,7 +99,7 @@ std::shared_ptr<Texture> Device::make_texture(int width, int height) { return st
 
 std::shared_ptr<Texture> Device::create_texture(int width, int height, const std::uint8_t* rgba)
 {
-    if (width < 1 || height < 1 || width > 8192 || height > 8192)
+    if (width < 1 || height < 1 || width > kMaxTextureSide || height > kMaxTextureSide)
         return nullptr;
     std::shared_ptr<Texture> texture = make_texture(width, height);
     texture->update(rgba);

@@ -193,9 +193,11 @@ public:
 
     // --- resources (owned by the caller through the shared pointer; the device
     // keeps its own reference while one is bound) ---
+    // The largest texture side the device holds.
+    static constexpr int kMaxTextureSide = 8192;
     // `rgba`: width*height*4 bytes, rows top to bottom. Null `rgba` gives a
     // transparent black texture. Returns null for a width or height outside
-    // 1..8192.
+    // 1..kMaxTextureSide.
     std::shared_ptr<Texture> create_texture(int width, int height, const std::uint8_t* rgba);
     // Returns null when the format cannot be drawn or the size is 0.
     std::shared_ptr<VertexBuffer> create_vertex_buffer(std::size_t bytes, std::uint32_t format);

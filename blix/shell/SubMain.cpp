@@ -103,6 +103,8 @@ void Return_To_Front_End()
     Create_Font("Curier NEW", 14);
 }
 
+void Redraw_Front_End() { form1().on_expose(); }
+
 bool Front_End_Loop()
 {
     GameHooks& hooks = game_hooks();

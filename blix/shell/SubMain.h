@@ -26,6 +26,11 @@ void Build_Media_Paths(const std::string& program_folder);
 void Update_Frame_Timing(int decimals);
 // Leaves the level and shows the intro again (called by the round-end sequence).
 void Return_To_Front_End();
+// The front end presents its still screens only when they change (a screen
+// built, the mode switched) or the window lost its picture. A module that
+// changes what a screen shows at any other time asks for the next pass to
+// present it with this.
+void Redraw_Front_End();
 
 // The loops, for tests: the front-end loop returns true when a level was
 // chosen and false when the program must end (Release_All already done);

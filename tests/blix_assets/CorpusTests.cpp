@@ -2,6 +2,8 @@
 // here) read by our readers and by Assimp: mesh count, triangle count and the
 // bounds of the positions must agree. The files under invalid/ must be refused,
 // and cut or bit-flipped copies of every file must be refused or read, never crash.
+// The corpus tests skip where the corpus is absent (a bare clone); the same
+// checks run on the build's own generated media everywhere.
 #include <gtest/gtest.h>
 
 #include <assimp/Importer.hpp>
@@ -14,6 +16,7 @@
 #include <filesystem>
 #include <random>
 
+#include "CorpusDir.h"
 #include "Md2File.h"
 #include "XMesh.h"
 
@@ -45,7 +48,7 @@ bool is_md2(const fs::path& p) {
 std::vector<fs::path> corpus_files(bool invalid) {
     std::vector<fs::path> out;
     for (const char* kind : {"x", "md2"}) {
-        fs::path dir = fs::path(BLIX_CORPUS_DIR) / kind;
+        fs::path dir = corpus::dir() / kind;
         if (invalid) dir /= "invalid";
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(dir, ec)) {
@@ -114,11 +117,7 @@ std::vector<std::uint8_t> read_all(const fs::path& p) {
     return r ? std::move(r).value() : std::vector<std::uint8_t>{};
 }
 
-} // namespace
-
-TEST(Corpus, EveryFileMatchesAssimp) {
-    const auto files = corpus_files(false);
-    ASSERT_GE(files.size(), 30u) << "corpus missing at " << BLIX_CORPUS_DIR;
+void expect_same_as_assimp(const std::vector<fs::path>& files) {
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
         const bool md2 = is_md2(path);
@@ -144,22 +143,9 @@ TEST(Corpus, EveryFileMatchesAssimp) {
     }
 }
 
-TEST(Corpus, InvalidFilesAreRefusedWithAReason) {
-    const auto files = corpus_files(true);
-    ASSERT_GE(files.size(), 3u);
-    for (const fs::path& path : files) {
-        SCOPED_TRACE(path.filename().string());
-        const std::string label = path.filename().string();
-        auto mine = ours(read_all(path), label, is_md2(path));
-        ASSERT_FALSE(mine);
-        EXPECT_EQ(mine.error().rfind(label + ": ", 0), 0u) << mine.error();
-        EXPECT_GT(mine.error().size(), label.size() + 10) << mine.error();
-    }
-}
-
-TEST(Corpus, CutAndBitFlippedCopiesFailCleanlyOrLoad) {
+void expect_damaged_copies_fail_cleanly(const std::vector<fs::path>& files) {
     std::mt19937 rng(20261215);
-    for (const fs::path& path : corpus_files(false)) {
+    for (const fs::path& path : files) {
         SCOPED_TRACE(path.filename().string());
         const bool md2 = is_md2(path);
         const std::vector<std::uint8_t> whole = read_all(path);
@@ -182,4 +168,58 @@ TEST(Corpus, CutAndBitFlippedCopiesFailCleanlyOrLoad) {
             }
         }
     }
+}
+
+// The X and MD2 files the build generates (levels, plane, models, character).
+std::vector<fs::path> generated_media() {
+    std::vector<fs::path> out;
+    for (const char* folder : {"FileX", "models", "MD2"}) {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(fs::path(BLIX_MEDIA_DIR) / folder, ec)) {
+            std::string ext = e.path().extension().string();
+            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+            if (e.is_regular_file() && (ext == ".x" || ext == ".md2")) out.push_back(e.path());
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+TEST(Corpus, EveryFileMatchesAssimp) {
+    SKIP_WITHOUT_CORPUS();
+    const auto files = corpus_files(false);
+    ASSERT_GE(files.size(), 30u) << "corpus incomplete at " << corpus::dir();
+    expect_same_as_assimp(files);
+}
+
+TEST(Corpus, InvalidFilesAreRefusedWithAReason) {
+    SKIP_WITHOUT_CORPUS();
+    const auto files = corpus_files(true);
+    ASSERT_GE(files.size(), 3u);
+    for (const fs::path& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        const std::string label = path.filename().string();
+        auto mine = ours(read_all(path), label, is_md2(path));
+        ASSERT_FALSE(mine);
+        EXPECT_EQ(mine.error().rfind(label + ": ", 0), 0u) << mine.error();
+        EXPECT_GT(mine.error().size(), label.size() + 10) << mine.error();
+    }
+}
+
+TEST(Corpus, CutAndBitFlippedCopiesFailCleanlyOrLoad) {
+    SKIP_WITHOUT_CORPUS();
+    expect_damaged_copies_fail_cleanly(corpus_files(false));
+}
+
+// The same on the media the build generates, which every clone has.
+TEST(GeneratedMedia, EveryMeshFileMatchesAssimp) {
+    const auto files = generated_media();
+    ASSERT_GE(files.size(), 10u) << "generated media missing at " << BLIX_MEDIA_DIR;
+    expect_same_as_assimp(files);
+}
+
+TEST(GeneratedMedia, CutAndBitFlippedCopiesFailCleanlyOrLoad) {
+    expect_damaged_copies_fail_cleanly(generated_media());
 }

@@ -1,5 +1,6 @@
-// Inputs that once crashed or hung a reader under the fuzzer, kept so the fix
-// stays in place. Every reader gets every file; each must refuse or read it.
+// Inputs that once crashed, hung or swamped a reader (under the fuzzer or a
+// prober: the probe-* files), kept so the fix stays in place. Every reader
+// gets every file; each must refuse or read it, with a one-line reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -33,6 +34,11 @@ TEST(FuzzRegressions, EveryKeptInputIsRefusedOrRead) {
         auto d = read_dds(bytes.value(), "kept.dds");
         if (!d) {
             EXPECT_FALSE(d.error().empty());
+        }
+        auto i = read_image(bytes.value(), "kept.img");
+        if (!i) {
+            EXPECT_FALSE(i.error().empty());
+            EXPECT_EQ(i.error().find('\n'), std::string::npos) << i.error();
         }
     }
 }

@@ -172,10 +172,64 @@ TEST(ImageReader, ReadsBmpAndJpegByContentAndRefusesOthers) {
     EXPECT_GT(j->pixels[0], 200);  // lossy, but still red
     EXPECT_LT(j->pixels[2], 60);
 
-    Bytes cut_bmp(bmp.begin(), bmp.begin() + 40);
-    auto bad = read_image(cut_bmp, "cut.bmp");
-    ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.error().rfind("cut.bmp: ", 0), 0u) << bad.error();
-    const std::string text = "just some text";
-    EXPECT_FALSE(read_image(Bytes(text.begin(), text.end()), "notes.bmp"));
+    EXPECT_STREQ(b->format, "BMP");
+    EXPECT_STREQ(j->format, "JPEG");
+}
+
+// Only BMP, JPEG and DDS are read, and only when their pixel data is all there
+// and their size fits the device.
+TEST(ImageReader, RefusesOtherFormatsShortDataAndOversizedPictures) {
+    std::vector<std::uint8_t> rgb(64 * 64 * 3, 0x80);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 7);
+    Bytes bmp, jpg, tga, hdr, wide;
+    ASSERT_TRUE(stbi_write_bmp_to_func(append_to, &bmp, 64, 64, 3, rgb.data()));
+    ASSERT_TRUE(stbi_write_jpg_to_func(append_to, &jpg, 64, 64, 3, rgb.data(), 90));
+    ASSERT_TRUE(stbi_write_tga_to_func(append_to, &tga, 64, 64, 3, rgb.data()));
+    const std::vector<float> light(64 * 64 * 3, 0.5f);
+    ASSERT_TRUE(stbi_write_hdr_to_func(append_to, &hdr, 64, 64, 3, light.data()));
+    const std::vector<std::uint8_t> row(9000 * 3, 0x40);
+    ASSERT_TRUE(stbi_write_bmp_to_func(append_to, &wide, 9000, 1, 3, row.data()));
+    ASSERT_TRUE(read_image(bmp, "whole.bmp"));
+    ASSERT_TRUE(read_image(jpg, "whole.jpg"));
+
+    // The frame header's height and width, patched to claim a picture the coded data cannot hold.
+    Bytes big_jpg = jpg;
+    for (std::size_t i = 2; i + 8 < big_jpg.size(); ++i) {
+        if (big_jpg[i] == 0xff && big_jpg[i + 1] == 0xc0) {
+            big_jpg[i + 5] = 0x1f;
+            big_jpg[i + 6] = 0x40;
+            big_jpg[i + 7] = 0x1f;
+            big_jpg[i + 8] = 0x40;
+            break;
+        }
+    }
+    const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const auto first = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size()))); };
+    struct Case { const char* what; Bytes file; const char* reason; };
+    const Case cases[] = {
+        {"BMP headers only", first(bmp, 54), "pixel data"},
+        {"BMP cut to 500 bytes", first(bmp, 500), "pixel data: 64x64 pixels need"},
+        {"BMP one row short", first(bmp, bmp.size() - 192), "pixel data"},
+        {"BMP cut inside its headers", first(bmp, 20), "header"},
+        {"BMP wider than the device holds", wide, "out of range"},
+        {"JPEG cut in half", first(jpg, jpg.size() / 2), "ends before the image does"},
+        {"JPEG without its end marker", first(jpg, jpg.size() - 2), "ends before the image does"},
+        {"JPEG claiming 8000x8000", big_jpg, "cannot hold the 8000x8000 image"},
+        {"TGA", tga, "not a BMP, JPEG or DDS image"},
+        {"Radiance HDR", hdr, "not a BMP, JPEG or DDS image"},
+        {"PPM header claiming 16384x16384", text("P6\n16384 16384\n255\n"), "not a BMP, JPEG or DDS image"},
+        {"PSD header", text(std::string("8BPS\0\1", 6) + std::string(20, '\0')), "not a BMP, JPEG or DDS image"},
+        {"GIF cut short", text("GIF89a\x40\0\x40\0"), "not a BMP, JPEG or DDS image"},
+        {"plain text", text("just some text"), "not a BMP, JPEG or DDS image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto img = read_image(c.file, "bad.img");
+        ASSERT_FALSE(img);
+        EXPECT_EQ(img.error().rfind("bad.img: ", 0), 0u) << img.error();
+        EXPECT_NE(img.error().find(c.reason), std::string::npos) << img.error();
+    }
+    // The caller's limit counts, for every format.
+    EXPECT_FALSE(read_image(bmp, "small.bmp", 32));
+    EXPECT_FALSE(read_image(jpg, "small.jpg", 32));
 }

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "HeadlessDevice.h"
@@ -29,6 +31,18 @@ protected:
         write("c.jpg", 0x00FF00);
         for (int i = 0; i < 3; ++i) write("f" + std::to_string(i) + ".bmp", std::uint32_t(0x100000 * (i + 1) + 0x11));
         std::ofstream(folder / "broken.bmp") << "not an image";
+        // Damaged and unwelcome images: a picture cut short, a header that
+        // claims more than the device holds, a format the engine does not
+        // read, and a FIFO that nobody writes to.
+        std::vector<std::uint8_t> picture(64 * 64 * 3, 0x40);
+        ASSERT_TRUE(stbi_write_bmp(at("whole.bmp").c_str(), 64, 64, 3, picture.data()));
+        fs::copy_file(folder / "whole.bmp", folder / "O autoroch.bmp");
+        fs::resize_file(folder / "O autoroch.bmp", 500);
+        ASSERT_TRUE(stbi_write_tga(at("picture.tga").c_str(), 64, 64, 3, picture.data()));
+        fs::copy_file(folder / "picture.tga", folder / "tga.bmp");
+        std::vector<std::uint8_t> wide(9000 * 3, 0x40);
+        ASSERT_TRUE(stbi_write_bmp(at("wide.bmp").c_str(), 9000, 1, 3, wide.data()));
+        ASSERT_EQ(mkfifo(at("fifo.bmp").c_str(), 0600), 0);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -66,6 +80,10 @@ TEST_F(TextureManager, LoadsFindsDuplicatesAndFallsBack) {
         {"nothing there: nic.bmp", at("missing.bmp"), "M", 3, 4, "nic.bmp"},
         {"nothing there again: the same nic.bmp", at("gone.dds"), "G", 3, 4, "nic.bmp"},
         {"unreadable image: nic.bmp", at("broken.bmp"), "B", 3, 4, "nic.bmp"},
+        {"a picture cut short: nic.bmp", at("O autoroch.bmp"), "O", 3, 4, "nic.bmp"},
+        {"wider than the device holds: nic.bmp", at("wide.bmp"), "W", 3, 4, "nic.bmp"},
+        {"a TGA under a BMP name: nic.bmp", at("tga.bmp"), "T", 3, 4, "nic.bmp"},
+        {"a FIFO: nic.bmp, without waiting for a writer", at("fifo.bmp"), "F", 3, 4, "nic.bmp"},
         {"too short a path: nic.bmp", "ab", "S", 3, 4, "nic.bmp"},
         {"an animation's name wins without a file", at("nowhere.bmp"), "Plamen", 5000, 4, nullptr},
     };

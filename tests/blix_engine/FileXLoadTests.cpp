@@ -158,6 +158,60 @@ TEST_F(FileXLoad, DrawsEveryMeshWithItsMaterialTextureAndMatrix)
     EXPECT_EQ(x.models()[0].name, "again");
 }
 
+// Texture names lead to files inside the texture folder only, the ".jpg"
+// stand-in included: a name that leaves it through a symbolic link gets
+// "nic.bmp" and the file outside is never read.
+TEST_F(FileXLoad, TextureNamesThatLeaveTheFolderThroughALinkGetTheFallback)
+{
+    const fs::path outside = folder.string() + "-outside";
+    fs::create_directories(outside);
+    write_bytes(outside / "secret.bmp", bmp(2, 2, 0xFF0000));
+    fs::create_symlink(outside / "secret.bmp", folder / "leak.bmp");
+    fs::create_symlink(outside / "secret.bmp", folder / "stand-in.jpg");
+    write_bytes(folder / "jpgonly.jpg", bmp(2, 2, 0x0000FF));
+    FileX_Load x = make();
+    ASSERT_TRUE(x.Load(write("t.x", x_header() + x_box_mesh("a", 0, 0, 0, 1, 1, 1, "leak.bmp") +
+                                        x_box_mesh("b", 0, 0, 0, 1, 1, 1, "stand-in.bmp") +
+                                        x_box_mesh("c", 0, 0, 0, 1, 1, 1, "JPGONLY.bmp")),
+                       false))
+        << x.last_error();
+    EXPECT_EQ(textures->Cesta_textury(x.models()[0].texture_ids[0]), texture_folder() + "nic.bmp");
+    EXPECT_EQ(textures->Cesta_textury(x.models()[1].texture_ids[0]), texture_folder() + "nic.bmp");
+    // A stand-in inside the folder is still found.
+    EXPECT_EQ(textures->Cesta_textury(x.models()[2].texture_ids[0]), (folder / "jpgonly.jpg").string());
+    fs::remove_all(outside);
+}
+
+// A mesh named by many references is built once and shared; frames that name
+// each other by reference over and over cannot make a small file load for
+// ever: the load stops with a reason once the references cost more than the
+// file's size allows.
+TEST_F(FileXLoad, ReferencesCostNoMoreThanTheFileAllows)
+{
+    std::string shared = x_header() + x_box_mesh("shared", 0, 0, 0, 1, 1, 1);
+    for (int i = 0; i < 3; ++i)
+        shared += "Frame F" + std::to_string(i) + " {" + x_matrix(float(10 * i), 0, 0) + "{ shared } }\n";
+    FileX_Load x = make();
+    ASSERT_TRUE(x.Load(write("s.x", shared), false)) << x.last_error();
+    ASSERT_EQ(x.model_count(), 4);
+    EXPECT_EQ(x.models()[1].mesh, x.models()[3].mesh);
+    EXPECT_EQ(x.models()[3].box_min.x, 20.0f);
+    EXPECT_EQ(x.models()[3].box_max.x, 21.0f);
+
+    // Ten levels of frames, each naming the one below ten times: 10^10 meshes.
+    std::string nested = x_header() + "Frame L0 {" + x_box_mesh("m", 0, 0, 0, 1, 1, 1) + "}\n";
+    for (int level = 1; level <= 10; ++level) {
+        nested += "Frame L" + std::to_string(level) + " {";
+        for (int k = 0; k < 10; ++k)
+            nested += " { L" + std::to_string(level - 1) + " }";
+        nested += " }\n";
+    }
+    FileX_Load bomb = make();
+    EXPECT_FALSE(bomb.Load(write("n.x", nested), false));
+    EXPECT_NE(bomb.last_error().find("by reference more often than its size allows"), std::string::npos) << bomb.last_error();
+    EXPECT_LE(bomb.model_count(), 70000);
+}
+
 TEST_F(FileXLoad, CullingKeepsWhatLiesInTheViewFanAroundTheCamera)
 {
     Set_Projection(0.1f, 100.0f);

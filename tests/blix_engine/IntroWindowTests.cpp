@@ -1,6 +1,5 @@
 // The intro screen in a real window: the program's front end with the overlay
 // hooks shows "UVOD.bmp" over the whole window, read back from the X server.
-#include "Form1.h"
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Image.h"
@@ -35,7 +34,7 @@ TEST(IntroWindow, TheIntroPictureFillsTheWindow)
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
         } else {
-            form1().on_expose(); // the menu draws a still picture again only when asked
+            Redraw_Front_End(); // the menu presents a still picture again only when asked
         }
     };
     EXPECT_EQ(Main(*window, "", BLIX_PROGRAM_FOLDER), 0);

@@ -1,6 +1,11 @@
 // The generated level media and the corpus of X and MD2 files from elsewhere
-// go through FileX_Load, the model library and MD2_Load.
+// go through FileX_Load, the model library and MD2_Load. The corpus is there
+// on the project's own machines only: its tests skip with one line elsewhere,
+// and the generated media and small fixtures cover the same paths everywhere.
 #include "EngineFixture.h"
+
+#include "../blix_assets/CorpusDir.h"
+#include "../blix_assets/XFixtures.h"
 
 #include "FileX_Load.h"
 #include "MD2_Load.h"
@@ -16,7 +21,7 @@ using namespace engine_tests;
 namespace {
 
 const fs::path kMedia = BLIX_MEDIA_DIR;
-const fs::path kCorpus = BLIX_CORPUS_DIR;
+const fs::path kCorpus = corpus::dir();
 
 std::vector<fs::path> files_in(const fs::path& dir, const std::string& ending)
 {
@@ -83,6 +88,7 @@ TEST_F(Media, TheGeneratedLevelsLoadTheirMeshesAndBoxes)
 
 TEST_F(Media, EveryCorpusFileLoadsAndTheBrokenOnesFailCleanly)
 {
+    SKIP_WITHOUT_CORPUS();
     // The MANIFEST names the data objects of each file ("Mesh:3,Frame:4,...").
     std::map<std::string, int> meshes;
     std::ifstream manifest(kCorpus / "x" / "MANIFEST.tsv");
@@ -126,18 +132,12 @@ TEST_F(Media, EveryCorpusFileLoadsAndTheBrokenOnesFailCleanly)
     }
 }
 
-} // namespace
-
-namespace {
-
-// Cut and bit-flipped copies of small real files: every one is either loaded
-// or refused with a reason, drawn, queried, and never takes the program down.
-TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
+// Cut and bit-flipped copies of `sources`: every one is either loaded or
+// refused with a reason, drawn, queried, and never takes the program down.
+void load_damaged_copies(HeadlessDevice& device, Manazer_Textur& textures, const fs::path& folder,
+                         const std::vector<fs::path>& sources)
 {
-    const fs::path sources[] = {kCorpus / "x" / "assimp-test_cube_text.x", kCorpus / "x" / "assimp-test_cube_binary.x",
-                                kCorpus / "x" / "assimp-test_cube_compressed.x", kCorpus / "x" / "dxsdk-Cube.x",
-                                kCorpus / "md2" / "flag.md2", kMedia / "models" / "00bomba.X",
-                                kMedia / "MD2" / "Bomber01.md2"};
+    const std::string texture_folder = folder.string() + "/";
     std::uint32_t seed = 12345;
     const auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
     for (const fs::path& source : sources) {
@@ -157,7 +157,7 @@ TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
             const fs::path damaged = folder / (md2 ? "d.md2" : "d.x");
             write_bytes(damaged, bytes);
             if (md2) {
-                MD2_Load m(*device, *textures);
+                MD2_Load m(device, textures);
                 if (m.LoadMD2(damaged.string())) {
                     for (int i = 0; i < 3; ++i)
                         m.render(nullptr, nullptr, 0, 0, 0, 0, 0, false);
@@ -166,7 +166,7 @@ TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
                 }
                 continue;
             }
-            FileX_Load x(*device, *textures, texture_folder());
+            FileX_Load x(device, textures, texture_folder);
             if (!x.Load(damaged.string(), true)) {
                 EXPECT_FALSE(x.last_error().empty());
             }
@@ -175,13 +175,51 @@ TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
             x.Detekcia_B_Boxu({0, 0, 0}, 1, "");
             for (float k = 0; k < x.model_count(); ++k)
                 x.Vytvor_zoznam_trojuholnikov(k);
-            Manazer_Objektov_3D library(*device, *textures, texture_folder());
+            Manazer_Objektov_3D library(device, textures, texture_folder);
             library.PridajModel(damaged.string(), "d");
             if (library.Pocet_objektov() == 1)
                 library.Render_D3DXMesh(0, {0, 0, 0}, 1, fill_mode::kSolid, true, true);
-            device->clear_records();
+            device.clear_records();
         }
     }
+}
+
+// The generated media, and a binary and a compressed copy of a generated
+// model (the media are text), damaged.
+TEST_F(Media, DamagedCopiesLoadOrFailCleanly)
+{
+    // The bomb model again as binary tokens and in MSZIP blocks.
+    fixtures::BinaryX binary;
+    binary.name("Mesh").name("bomb").open().ints({4}).floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0})
+        .ints({2, 3, 0, 1, 2, 3, 0, 2, 3}).name("MeshNormals").open().ints({1}).floats({0, 0, -1})
+        .ints({2, 3, 0, 0, 0, 3, 0, 0, 0}).close().name("MeshMaterialList").open().ints({1, 2, 0, 0})
+        .name("Material").open().floats({1, 0, 0, 1, 8, 0, 0, 0, 0, 0, 0}).name("TextureFilename").open()
+        .str("bomba.bmp").close().close().close().close();
+    std::vector<std::uint8_t> binary_file = fixtures::bytes_of("xof 0303bin 0032");
+    binary_file.insert(binary_file.end(), binary.body().begin(), binary.body().end());
+    std::ifstream text_in(kMedia / "models" / "00bomba.X", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(text_in)), {});
+    const std::string body = text.substr(std::min<std::size_t>(16, text.size()));
+    write_bytes(folder / "bomb-bin.x", binary_file);
+    write_bytes(folder / "bomb-zip.x", fixtures::ms_zip(fixtures::bytes_of(body), "tzip", 4096));
+    const std::vector<fs::path> sources = {kMedia / "models" / "00bomba.X", kMedia / "models" / "00krabica.X",
+                                           kMedia / "FileX" / "Plane.x", kMedia / "MD2" / "Bomber01.md2",
+                                           folder / "bomb-bin.x", folder / "bomb-zip.x"};
+    for (const fs::path& source : {sources[4], sources[5]}) {
+        FileX_Load x(*device, *textures, texture_folder());
+        ASSERT_TRUE(x.Load(source.string(), false)) << x.last_error();
+        EXPECT_EQ(x.model_count(), 1);
+    }
+    load_damaged_copies(*device, *textures, folder, sources);
+}
+
+TEST_F(Media, DamagedCorpusCopiesLoadOrFailCleanly)
+{
+    SKIP_WITHOUT_CORPUS();
+    load_damaged_copies(*device, *textures, folder,
+                        {kCorpus / "x" / "assimp-test_cube_text.x", kCorpus / "x" / "assimp-test_cube_binary.x",
+                         kCorpus / "x" / "assimp-test_cube_compressed.x", kCorpus / "x" / "dxsdk-Cube.x",
+                         kCorpus / "md2" / "flag.md2"});
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace blix {
 namespace {
 
@@ -285,6 +287,10 @@ TEST(Sound, PlaysWavFilesAndIsSilentWhenItCannot)
     window->play_sound(path); // cuts the first one off
     window->play_sound(path + ".missing");
     window->play_sound(::testing::TempDir()); // a folder, not a sound
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    window->play_sound(fifo); // refused at once: nobody will ever write to it
+    std::remove(fifo.c_str());
     std::remove(path.c_str());
 }
 

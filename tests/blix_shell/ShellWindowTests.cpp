@@ -1,6 +1,5 @@
 // The shell's loops in a real window: what one pass draws is what the player
 // sees once it is presented (pixels read back from the window on the X server).
-#include "Form1.h"
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Help.h"
@@ -46,7 +45,7 @@ TEST(ShellWindow, AMenuFrameShowsItsOverlaysAndTextOnScreen)
             pixels = testsupport::window_pixels(width, height);
             Running = kFalse;
         } else {
-            form1().on_expose(); // a still menu is drawn again only when the window asks
+            Redraw_Front_End(); // the menu presents a still picture again only when asked
         }
     };
     EXPECT_EQ(Main(*window, "", "/nowhere/"), 0);

@@ -21,6 +21,7 @@ MediaSet generateMedia() {
   addArenas(media);
   addCharacter(media);
   addSound(media);
+  addShowcase(media);
   addPlayerScreens(media);
   return media;
 }

@@ -3,11 +3,14 @@
 //   triangles N   after splitting faces into triangles
 //   bounds MINX MINY MINZ MAXX MAXY MAXZ   positions as read, before any frame transform
 //   frames N      MD2 only
+// Images (BMP, JPEG, DDS) print their size and format instead (ImageInfo.h);
+// scene (.scena) and light (.light) files one line per record and a count (WorldFiles.h).
 // A file it cannot read gives a one-line reason on stderr and exit status 1.
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "ImageInfo.h"
 #include "Md2File.h"
 #include "WorldFiles.h"
 #include "XMesh.h"
@@ -80,7 +83,7 @@ bool starts_with(const std::string& path, const char magic[4]) {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: xinfo FILE (an .x or .md2 file)\n");
+        std::fprintf(stderr, "usage: xinfo FILE (an .x, .md2, .bmp, .jpg, .dds, .scena or .light file)\n");
         return 2;
     }
     std::string path = argv[1];
@@ -88,6 +91,7 @@ int main(int argc, char** argv) {
     if (xinfo::is_world_file(path)) return xinfo::show_world_file(path);
     if (starts_with(path, "IDP2")) return show_md2(path);
     if (starts_with(path, "xof ")) return show_x(path);
+    if (xinfo::looks_like_image(path)) return xinfo::show_image(path);
     // Neither signature: let the X reader name the problem (missing file, bad header).
     return show_x(path);
 }

@@ -1,11 +1,13 @@
 #include "SdlWindow.h"
 
+#include "FileBytes.h"
 #include "GlDevice.h"
 #include "WindowMode.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -60,7 +62,12 @@ public:
         SDL_AudioSpec sound_format;
         Uint8* data = nullptr;
         Uint32 length = 0;
-        if (!SDL_LoadWAV(path.c_str(), &sound_format, &data, &length))
+        // Through the media file helper: a FIFO or a folder in place of a sound is refused, not waited on.
+        std::vector<std::uint8_t> file;
+        std::string error;
+        if (!read_regular_file(path, file, error) || file.size() > std::size_t(INT_MAX))
+            return;
+        if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(file.data(), int(file.size())), 1, &sound_format, &data, &length))
             return;
         SDL_AudioCVT cvt;
         const int needed = SDL_BuildAudioCVT(&cvt, sound_format.format, sound_format.channels, sound_format.freq, have_.format, have_.channels,
