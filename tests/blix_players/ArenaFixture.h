@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <unistd.h>
 #include <string>
 
 #include "ComputerPlayer.h"
@@ -40,6 +42,13 @@ protected:
     {
         using namespace blix;
         game_hooks() = GameHooks{};
+        // The collision library writes its log.txt into the working folder.
+        folder = std::filesystem::temp_directory_path() /
+                 ("blix-players-" + std::to_string(getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        previous_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
         Set_Global_Defaults();
         Main_Window = &window;
         window.set_tick_step(20);
@@ -68,6 +77,9 @@ protected:
         game_hooks() = GameHooks{};
         Main_Window = nullptr;
         Game_Random = [] { return Rnd(); };
+        if (!previous_folder.empty())
+            std::filesystem::current_path(previous_folder);
+        std::filesystem::remove_all(folder);
     }
 
     // Both players played by the computer, the rules' draws from `seed`.
@@ -133,6 +145,7 @@ protected:
     }
 
     blix::HeadlessWindow window;
+    std::filesystem::path folder, previous_folder;
     std::mt19937 random;
     blix::ComputerPlayer players[2] = {blix::ComputerPlayer(0), blix::ComputerPlayer(1)};
     bool assets_loaded = false;
