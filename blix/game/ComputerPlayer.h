@@ -71,7 +71,7 @@ private:
     int pass_ = 0;
     ArenaView::Cell opponent_cell_{};
     // Scratch of a pass, kept to spare allocations.
-    Reach reach_, escape_;
+    Reach reach_;
     std::vector<ArenaView::Cell> blast_;
     mutable ArenaView what_if_;
     mutable Reach what_if_reach_;
