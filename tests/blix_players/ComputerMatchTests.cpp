@@ -95,13 +95,40 @@ TEST_F(ComputerMatch, AMatchReplaysExactlyFromTheSameSeeds)
     EXPECT_EQ(Players[1].position.z, end_first[1].z);
 }
 
+// Computer against computer, and the computer against a careless red player
+// that wanders and lays bombs at random (so that blasts do catch players):
+// whoever is caught, it is never a computer by its own bomb.
 TEST_F(ComputerMatch, NoComputerIsEverCaughtByItsOwnBlastInADuel)
 {
     int rounds = 0, hits = 0;
+    std::mt19937 careless;
+    PlayerControls wandering;
+    for (bool against_careless : {false, true})
     for (int level = 1; level <= 3; ++level)
         for (std::uint32_t seed : {11u, 12u}) {
-            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+            SCOPED_TRACE(std::string(against_careless ? "careless red, " : "") + "level " + std::to_string(level) +
+                         ", seed " + std::to_string(seed));
             computers(seed);
+            if (against_careless) {
+                careless.seed(seed);
+                Player_Controls() = [&](int q, const PlayerControls&) {
+                    if (q == 1)
+                        return players[1].decide();
+                    if (careless() % 20 == 0) {
+                        wandering = {};
+                        switch (careless() % 5) {
+                        case 0: wandering.up = true; break;
+                        case 1: wandering.down = true; break;
+                        case 2: wandering.left = true; break;
+                        case 3: wandering.right = true; break;
+                        default: break;
+                        }
+                    }
+                    PlayerControls c = wandering;
+                    c.bomb = careless() % 40 == 0;
+                    return c;
+                };
+            }
             Reset_Losses();
             // Up to three rounds of up to two minutes each.
             for (int round = 0; round < 3 && Losses[0] < 3 && Losses[1] < 3; ++round) {
@@ -131,11 +158,13 @@ TEST_F(ComputerMatch, NoComputerIsEverCaughtByItsOwnBlastInADuel)
                         const bool hit = reaches(b, p, crates) || reaches(b, Players[std::size_t(loser)].position, crates);
                         (b.owner == float(loser) ? own : other) |= hit;
                     }
-                    EXPECT_TRUE(other || !own) << "player " << loser << " caught by its own bomb, pass " << pass;
+                    if (loser == 1 || !against_careless) {
+                        EXPECT_TRUE(other || !own) << "player " << loser << " caught by its own bomb, pass " << pass;
+                    }
                 }
             }
         }
-    EXPECT_GT(rounds, 0);
+    EXPECT_GT(hits, 0) << "the careless red player gets caught";
     std::printf("duels: %d rounds, %d hits\n", rounds, hits);
 }
 
