@@ -9,6 +9,7 @@
 #include "Inicializacia.h"
 #include "LightAccessors.h"
 #include "Manazer_Objektov_3D.h"
+#include "PlayerControls.h"
 #include "QuarvikLibrary.h"
 #include "Scena_3D.h"
 #include "SubMain.h"
@@ -93,11 +94,19 @@ void Update_Player(float q_value)
     if (Round_Over == kFalse) {
         // Standing still shows the idle frames; a move below switches to running.
         Anim_Prefix[static_cast<std::size_t>(q)] = "stand";
-        bomb = Key_Down(k.bomb);
-        up = Key_Down(k.up);
-        down = Key_Down(k.down);
-        left = Key_Down(k.left);
-        right = Key_Down(k.right);
+        PlayerControls c;
+        c.bomb = Key_Down(k.bomb);
+        c.up = Key_Down(k.up);
+        c.down = Key_Down(k.down);
+        c.left = Key_Down(k.left);
+        c.right = Key_Down(k.right);
+        if (const PlayerControlsSource& source = Player_Controls())
+            c = source(q, c);
+        bomb = c.bomb;
+        up = c.up;
+        down = c.down;
+        left = c.left;
+        right = c.right;
     }
     const float move_factor = std::min(Frame_Factor, kMaxMoveFactor);
     const float step = Editor_Mode != kFalse ? 1.0f : (Speed_Bonus[static_cast<std::size_t>(q)] + 0.05f) * move_factor;

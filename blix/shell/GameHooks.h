@@ -28,6 +28,12 @@ struct GameHooks {
     std::function<void(float x, float y, float width, float height, bool show, const std::string& path,
                        const std::string& id)>
         Add_Overlay;
+    // Menu keys beyond the menu's own (the computer opponent's "6"), read at
+    // every key poll of the menu; true when the picture changed.
+    std::function<bool()> Menu_Keys;
+    // Keys given by other devices than the keyboard (gamepads): true once per
+    // press of what stands for the key of that name ("Quarvik_1"...).
+    std::function<bool(const std::string& name)> Other_Key_Pressed;
     // Level and round.
     std::function<void()> Reset_Losses;      // both players' duel losses, at every menu key poll
     std::function<void(int level)> Setup_Level;

@@ -27,7 +27,18 @@ bool has_pair(const std::string& text, char upper, char lower)
     return false;
 }
 
-bool menu_key(const char* main_row, const char* keypad) { return Key_Down(main_row) || Key_Down(keypad); }
+bool other_key(const char* name)
+{
+    const GameHooks& hooks = game_hooks();
+    return hooks.Other_Key_Pressed && hooks.Other_Key_Pressed(name);
+}
+
+bool menu_key(const char* main_row, const char* keypad)
+{
+    return Key_Down(main_row) || Key_Down(keypad) || other_key(main_row);
+}
+
+bool escape_key() { return Key_Down("Quarvik_ESCAPE") || other_key("Quarvik_ESCAPE"); }
 
 void pace_front_end_pass()
 {
@@ -150,7 +161,9 @@ bool Front_End_Loop()
                     Game_State = kStateAuthors;
                     picture_changed = true;
                 }
-                if (Key_Down("Quarvik_ESCAPE")) {
+                if (hooks.Menu_Keys && hooks.Menu_Keys())
+                    picture_changed = true;
+                if (escape_key()) {
                     Running = kFalse;
                     Release_All();
                     return false;
@@ -226,7 +239,7 @@ bool Game_Loop()
         }
         Reseed_Random();
         Update_Frame_Timing(6);
-        if (Key_Down("Quarvik_ESCAPE")) {
+        if (escape_key()) {
             Round_End_Timer = 0;
             call_hook(hooks.Clear_Overlays);
             call_hook(hooks.Add_Overlay, 0.0f, 0.0f, Screen_Width, Screen_Height, true,

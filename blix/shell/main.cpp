@@ -3,6 +3,7 @@
 // (so the library's "log.txt" lands there), opens the window and runs the game.
 #include "DataFolder.h"
 #include "QuarvikLibrary.h"
+#include "SdlGamepads.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -59,5 +60,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "blix: %s\n%s: %s\n", error.c_str(), blix::kCaption, blix::kStartupFailure);
         return 1;
     }
-    return blix::Main(*window, command_line, folder);
+    // Without pads (or without SDL's game-controller support) the keyboard plays alone.
+    std::string pad_error;
+    const std::unique_ptr<blix::Gamepads> pads = blix::create_sdl_gamepads(pad_error);
+    blix::set_active_gamepads(pads.get());
+    const int status = blix::Main(*window, command_line, folder);
+    blix::set_active_gamepads(nullptr);
+    return status;
 }

@@ -22,6 +22,7 @@ MediaSet generateMedia() {
   addCharacter(media);
   addSound(media);
   addShowcase(media);
+  addPlayerScreens(media);
   return media;
 }
 

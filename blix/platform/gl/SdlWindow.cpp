@@ -2,6 +2,7 @@
 
 #include "FileBytes.h"
 #include "GlDevice.h"
+#include "WindowMode.h"
 
 #include <SDL.h>
 
@@ -140,7 +141,9 @@ public:
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
             window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+                                       SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+            windowed_width_ = width;
+            windowed_height_ = height;
         } else {
             SDL_SetWindowSize(window_, width, height);
             SDL_ShowWindow(window_);
@@ -190,6 +193,12 @@ public:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED: events.on_expose(); break;
                 default: break;
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (is_window_mode_key(event.key)) {
+                    toggle_window_mode(window_, windowed_width_, windowed_height_);
+                    events.on_expose();
                 }
                 break;
             case SDL_MOUSEMOTION: {
@@ -281,6 +290,7 @@ private:
 
     std::string caption_;
     SDL_Window* window_ = nullptr;
+    int windowed_width_ = 640, windowed_height_ = 480; // the size Alt+Enter goes back to
     Device* device_ = nullptr;
     SdlKeyboard keyboard_;
     SoundPlayer sound_;

@@ -1,0 +1,321 @@
+#include "ComputerPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameRules.h"
+#include "Globals.h"
+
+namespace blix {
+
+namespace {
+
+using Cell = ArenaView::Cell;
+
+constexpr Cell kSteps[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+// Game time kept between the player and a blast, on top of the time the
+// player needs to cross a cell: covers a long frame and a player that is
+// not quite in the middle of its cell. A bomb is laid only with a wider one,
+// so that the way out still holds when the player runs it.
+constexpr float kMargin = 4.0f;
+constexpr float kLayMargin = 14.0f;
+// Game time from laying a bomb to its blast, counted short.
+constexpr float kFuseTime = 48.0f;
+// A goal not reached in this many passes is given up for a while.
+constexpr int kPatience = 400;
+constexpr int kGiveUpFor = 300;
+// A hunt goal is chosen again this often: the other player moves.
+constexpr int kHuntRefresh = 25;
+
+int distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.z - b.z); }
+
+} // namespace
+
+ComputerPlayer::ComputerPlayer(int player, std::uint32_t seed) : player_(player == 0 ? 0 : 1) { reset(seed); }
+
+void ComputerPlayer::reset(std::uint32_t seed)
+{
+    random_.seed(seed);
+    forget_plan();
+}
+
+void ComputerPlayer::forget_plan()
+{
+    aim_ = Aim::Wait;
+    has_goal_ = false;
+    goal_passes_ = 0;
+    given_up_.assign(ArenaView::kCells, 0);
+    pass_ = 0;
+}
+
+float ComputerPlayer::cell_time() const
+{
+    return 1.0f / (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f);
+}
+
+void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, bool bombs_out, float margin, Reach& out) const
+{
+    out.steps.assign(ArenaView::kCells, -1);
+    out.parent.assign(ArenaView::kCells, -1);
+    if (!ArenaView::inside(start))
+        return;
+    const float t = cell_time();
+    int queue[ArenaView::kCells];
+    int head = 0, tail = 0;
+    const int s = ArenaView::index(start);
+    out.steps[static_cast<std::size_t>(s)] = 0;
+    queue[tail++] = s;
+    while (head < tail) {
+        const int i = queue[head++];
+        const Cell c = ArenaView::cell_of(i);
+        const int d = out.steps[static_cast<std::size_t>(i)] + 1;
+        for (const Cell& step : kSteps) {
+            const Cell n{c.x + step.x, c.z + step.z};
+            if (!view.walkable(n) || (bombs_out && view.pierce_bonus(n)))
+                continue;
+            const int ni = ArenaView::index(n);
+            if (out.steps[static_cast<std::size_t>(ni)] >= 0)
+                continue;
+            // In this cell from half a crossing before its middle to half after.
+            const float enter = t0 + (static_cast<float>(d) - 0.5f) * t - margin;
+            const float leave = t0 + (static_cast<float>(d) + 0.5f) * t + margin;
+            if (view.first_blast(n) <= leave && view.last_blast(n) >= enter)
+                continue;
+            out.steps[static_cast<std::size_t>(ni)] = d;
+            out.parent[static_cast<std::size_t>(ni)] = i;
+            queue[tail++] = ni;
+        }
+    }
+}
+
+bool ComputerPlayer::safe_to_stay(const ArenaView& view, Cell c, float arrive, float margin) const
+{
+    return view.first_blast(c) == ArenaView::kNever || view.last_blast(c) < arrive - margin;
+}
+
+int ComputerPlayer::nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const
+{
+    const float t = cell_time();
+    int best = -1, best_steps = 0;
+    for (int i = 0; i < ArenaView::kCells; ++i) {
+        const int steps = reach.steps[static_cast<std::size_t>(i)];
+        if (steps < 0 || (best >= 0 && steps >= best_steps))
+            continue;
+        if (safe_to_stay(view, ArenaView::cell_of(i), t0 + static_cast<float>(steps) * t, margin)) {
+            best = i;
+            best_steps = steps;
+        }
+    }
+    return best;
+}
+
+bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float t0) const
+{
+    if (view.bomb_at(c))
+        return false;
+    std::vector<ArenaView::PlannedBomb> bombs = view.bombs();
+    const std::size_t p = static_cast<std::size_t>(player_);
+    bombs.push_back({c, Blast_Range[p], Pierce[p], t0 + kFuseTime});
+    what_if_ = view;
+    what_if_.plan_blasts(bombs);
+    search(what_if_, c, t0, true, kLayMargin, what_if_reach_);
+    const int refuge = nearest_refuge(what_if_, what_if_reach_, t0, kLayMargin);
+    return refuge >= 0 && refuge != ArenaView::index(c);
+}
+
+bool ComputerPlayer::is_bonus(const ArenaView& view, int i) const { return view.bonus(ArenaView::cell_of(i)); }
+
+int ComputerPlayer::nearest(const ArenaView& view, const Reach& reach,
+                            bool (ComputerPlayer::*wanted)(const ArenaView&, int) const) const
+{
+    const float t = cell_time();
+    int best = -1, best_steps = 0;
+    for (int i = 0; i < ArenaView::kCells; ++i) {
+        const int steps = reach.steps[static_cast<std::size_t>(i)];
+        if (steps < 0 || given_up_[static_cast<std::size_t>(i)] > pass_ || !(this->*wanted)(view, i))
+            continue;
+        if (!safe_to_stay(view, ArenaView::cell_of(i), static_cast<float>(steps) * t, kMargin))
+            continue;
+        if (best < 0 || steps < best_steps) {
+            best = i;
+            best_steps = steps;
+        }
+    }
+    return best;
+}
+
+bool ComputerPlayer::opponent_in(const std::vector<Cell>& blast) const
+{
+    return Game_Mode == 2 && std::find(blast.begin(), blast.end(), opponent_cell_) != blast.end();
+}
+
+PlayerControls ComputerPlayer::walk_towards(const Reach& reach, Cell start, Cell goal, const Vector3& position) const
+{
+    Cell next = start;
+    if (goal != start && ArenaView::inside(goal) && reach.steps[static_cast<std::size_t>(ArenaView::index(goal))] > 0) {
+        int i = ArenaView::index(goal);
+        while (reach.parent[static_cast<std::size_t>(i)] != ArenaView::index(start))
+            i = reach.parent[static_cast<std::size_t>(i)];
+        next = ArenaView::cell_of(i);
+    }
+    // Head for the middle of the next cell on both axes: it keeps the player
+    // clear of the walls' corners on the way.
+    const float step = (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f) * std::min(Frame_Factor, kMaxMoveFactor);
+    const float tolerance = step * 0.5f + 0.001f;
+    PlayerControls c;
+    const float dx = static_cast<float>(next.x) - position.x, dz = static_cast<float>(next.z) - position.z;
+    c.right = dx > tolerance;
+    c.left = dx < -tolerance;
+    c.up = dz > tolerance;
+    c.down = dz < -tolerance;
+    return c;
+}
+
+PlayerControls ComputerPlayer::decide()
+{
+    ArenaView view;
+    view.read();
+    return decide(view, Players[static_cast<std::size_t>(player_)].position,
+                  Players[static_cast<std::size_t>(1 - player_)].position);
+}
+
+PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& position, const Vector3& opponent)
+{
+    ++pass_;
+    const Cell start = ArenaView::cell_at(position);
+    opponent_cell_ = ArenaView::cell_at(opponent);
+    const float t = cell_time();
+    const std::size_t p = static_cast<std::size_t>(player_);
+    search(view, start, 0, view.live_bombs_of(player_) > 0, kMargin, reach_);
+    if (!ArenaView::inside(start))
+        return {};
+
+    // A blast is coming here: to the nearest cell that stays safe.
+    if (!safe_to_stay(view, start, 0, kMargin)) {
+        aim_ = Aim::Flee;
+        has_goal_ = false;
+        int refuge = nearest_refuge(view, reach_, 0, kMargin);
+        if (refuge < 0) {
+            // No way out with the margin: try it without.
+            search(view, start, 0, view.live_bombs_of(player_) > 0, 0, reach_);
+            refuge = nearest_refuge(view, reach_, 0, 0);
+        }
+        if (refuge < 0) {
+            // Nowhere safe: at least to where the blast comes last.
+            float latest = -1;
+            for (int i = 0; i < ArenaView::kCells; ++i)
+                if (reach_.steps[static_cast<std::size_t>(i)] >= 0 && view.first_blast(ArenaView::cell_of(i)) > latest) {
+                    latest = view.first_blast(ArenaView::cell_of(i));
+                    refuge = i;
+                }
+        }
+        goal_ = refuge >= 0 ? ArenaView::cell_of(refuge) : start;
+        return walk_towards(reach_, start, goal_, position);
+    }
+
+    const bool bomb_free = static_cast<float>(view.live_bombs_of(player_)) < Bomb_Limit[p];
+    int new_crates = 0;
+
+    // Still worth going on with the goal?
+    if (has_goal_) {
+        const int gi = ArenaView::index(goal_);
+        const int steps = reach_.steps[static_cast<std::size_t>(gi)];
+        bool valid = steps >= 0 && safe_to_stay(view, goal_, static_cast<float>(steps) * t, kMargin) &&
+                     ++goal_passes_ < kPatience;
+        if (valid && aim_ == Aim::Bonus)
+            valid = view.bonus(goal_);
+        if (valid && (aim_ == Aim::Crate || aim_ == Aim::Hunt)) {
+            view.blast_cells(goal_, Blast_Range[p], Pierce[p], blast_, new_crates);
+            valid = new_crates > 0 || opponent_in(blast_) || (aim_ == Aim::Hunt && goal_passes_ < kHuntRefresh);
+        }
+        if (!valid) {
+            if (goal_passes_ >= kPatience)
+                given_up_[static_cast<std::size_t>(gi)] = pass_ + kGiveUpFor;
+            has_goal_ = false;
+        }
+    }
+
+    // Here already, with a bomb to lay and a way out afterwards: lay it.
+    if (bomb_free && !view.bomb_at(start)) {
+        view.blast_cells(start, Blast_Range[p], Pierce[p], blast_, new_crates);
+        if ((new_crates > 0 || opponent_in(blast_)) && can_escape_after_bomb(view, start, 0)) {
+            has_goal_ = false;
+            aim_ = Aim::Crate;
+            goal_ = start;
+            PlayerControls c;
+            c.bomb = true;
+            return c;
+        }
+    }
+
+    if (!has_goal_) {
+        goal_passes_ = 0;
+        const int bonus = nearest(view, reach_, &ComputerPlayer::is_bonus);
+        if (bonus >= 0) {
+            aim_ = Aim::Bonus;
+            goal_ = ArenaView::cell_of(bonus);
+            has_goal_ = true;
+        }
+    }
+    if (!has_goal_) {
+        // Cells to lay a bomb from: crates it would break, the other player in
+        // its way (duel), weighed against the walk there.
+        struct Candidate {
+            float cost;
+            int cell;
+        };
+        std::vector<Candidate> candidates;
+        std::uniform_real_distribution<float> jitter(0.0f, 0.3f);
+        for (int i = 0; i < ArenaView::kCells; ++i) {
+            const int steps = reach_.steps[static_cast<std::size_t>(i)];
+            if (steps < 0 || given_up_[static_cast<std::size_t>(i)] > pass_)
+                continue;
+            const Cell c = ArenaView::cell_of(i);
+            if (view.bomb_at(c) || !safe_to_stay(view, c, static_cast<float>(steps) * t, kMargin))
+                continue;
+            view.blast_cells(c, Blast_Range[p], Pierce[p], blast_, new_crates);
+            const int value = std::min(new_crates, 3) + (opponent_in(blast_) ? 4 : 0);
+            if (value > 0)
+                candidates.push_back({static_cast<float>(steps) - 1.5f * static_cast<float>(value) + jitter(random_), i});
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.cost < b.cost || (a.cost == b.cost && a.cell < b.cell); });
+        const std::size_t tries = std::min<std::size_t>(candidates.size(), 8);
+        for (std::size_t k = 0; k < tries && !has_goal_; ++k) {
+            const int i = candidates[k].cell;
+            const float arrive = static_cast<float>(reach_.steps[static_cast<std::size_t>(i)]) * t;
+            if (can_escape_after_bomb(view, ArenaView::cell_of(i), arrive)) {
+                aim_ = Aim::Crate;
+                goal_ = ArenaView::cell_of(i);
+                has_goal_ = true;
+            }
+        }
+    }
+    if (!has_goal_ && Game_Mode == 2) {
+        // Nothing to break: close in on the other player.
+        int best = -1, best_distance = 0;
+        for (int i = 0; i < ArenaView::kCells; ++i) {
+            const int steps = reach_.steps[static_cast<std::size_t>(i)];
+            const Cell c = ArenaView::cell_of(i);
+            if (steps < 0 || !safe_to_stay(view, c, static_cast<float>(steps) * t, kMargin))
+                continue;
+            const int d = distance(c, opponent_cell_);
+            if (d > 0 && (best < 0 || d < best_distance)) {
+                best = i;
+                best_distance = d;
+            }
+        }
+        if (best >= 0) {
+            aim_ = Aim::Hunt;
+            goal_ = ArenaView::cell_of(best);
+            has_goal_ = true;
+        }
+    }
+    if (!has_goal_) {
+        aim_ = Aim::Wait;
+        goal_ = start;
+    }
+    return walk_towards(reach_, start, goal_, position);
+}
+
+} // namespace blix

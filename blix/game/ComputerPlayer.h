@@ -1,0 +1,80 @@
+// The computer opponent: plays one player through the same controls a person
+// has (four directions and the bomb key, applied by the same rules). Each
+// pass it reads the arena (ArenaView), keeps out of every blast it can
+// foresee, lays bombs beside crates only when a cell that stays safe can be
+// reached before they blast, collects bonuses and, in the duel, goes after
+// the other player. Its only randomness is its own generator, seeded by the
+// caller, so a match replays exactly from the same seeds.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "ArenaView.h"
+#include "PlayerControls.h"
+
+namespace blix {
+
+class ComputerPlayer {
+public:
+    explicit ComputerPlayer(int player = 1, std::uint32_t seed = 1);
+
+    // Restarts the generator and forgets the plan (a new match).
+    void reset(std::uint32_t seed);
+    // Forgets the plan only (a new round on a fresh arena).
+    void forget_plan();
+    int player() const { return player_; }
+
+    // This pass's controls, from the arena as it stands now.
+    PlayerControls decide();
+    // The same from an arena already read (tests, benchmarks).
+    PlayerControls decide(const ArenaView& view, const Vector3& position, const Vector3& opponent);
+
+    // What it is doing, for tests and for watching it play.
+    enum class Aim { Wait, Flee, Bonus, Crate, Hunt };
+    Aim aim() const { return aim_; }
+    ArenaView::Cell goal() const { return goal_; }
+
+private:
+    struct Reach {
+        std::vector<int> steps;   // cells from the start, -1 unreachable
+        std::vector<int> parent;  // previous cell's index on the way
+    };
+
+    float cell_time() const;
+    // Cells reachable from `start`, leaving at game time `t0`, without
+    // standing in a cell when a blast comes. With `bombs_out`, around the
+    // pierce bonuses: taking one would lengthen the own bombs' blasts after
+    // the way out was planned.
+    void search(const ArenaView& view, ArenaView::Cell start, float t0, bool bombs_out, float margin, Reach& out) const;
+    // Whether standing in `c` from `arrive` on is safe for good, `margin`
+    // game time after the last blast there.
+    bool safe_to_stay(const ArenaView& view, ArenaView::Cell c, float arrive, float margin) const;
+    // The nearest cell reached in `reach` that stays safe; -1 when none.
+    int nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const;
+    // Whether a bomb laid at `c` at game time `t0` leaves a way out.
+    bool can_escape_after_bomb(const ArenaView& view, ArenaView::Cell c, float t0) const;
+    int nearest(const ArenaView& view, const Reach& reach, bool (ComputerPlayer::*wanted)(const ArenaView&, int) const) const;
+    bool is_bonus(const ArenaView& view, int i) const;
+    PlayerControls walk_towards(const Reach& reach, ArenaView::Cell start, ArenaView::Cell goal,
+                                const Vector3& position) const;
+    bool opponent_in(const std::vector<ArenaView::Cell>& blast) const;
+
+    int player_;
+    std::mt19937 random_;
+    Aim aim_ = Aim::Wait;
+    ArenaView::Cell goal_{};
+    bool has_goal_ = false;
+    int goal_passes_ = 0;      // passes spent on the current goal
+    std::vector<int> given_up_; // cells recently given up as goals (index -> pass until)
+    int pass_ = 0;
+    ArenaView::Cell opponent_cell_{};
+    // Scratch of a pass, kept to spare allocations.
+    Reach reach_;
+    std::vector<ArenaView::Cell> blast_;
+    mutable ArenaView what_if_;
+    mutable Reach what_if_reach_;
+};
+
+} // namespace blix

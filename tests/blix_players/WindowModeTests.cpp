@@ -1,0 +1,170 @@
+// The window under Xvfb with pixels read back from the X server: Alt+Enter
+// and F11 switch to desktop full screen and back, and a resized window, both
+// keeping the 4:3 picture whole with black bars.
+#include "Form1.h"
+#include "GameHooks.h"
+#include "Globals.h"
+#include "Help.h"
+#include "SdlWindow.h"
+#include "SubMain.h"
+
+#include <gtest/gtest.h>
+#include "WindowPixels.h" // after gtest
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace blix {
+namespace {
+
+[[maybe_unused]] void* const pinned_driver =
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    // The box of the red picture: left, top, right, bottom (exclusive).
+    std::array<int, 4> red_box() const
+    {
+        std::array<int, 4> box{width, height, 0, 0};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if ((at(x, y) & 0xFF0000u) > 0x800000u && (at(x, y) & 0xFFFFu) < 0x4040u) {
+                    box[0] = std::min(box[0], x);
+                    box[1] = std::min(box[1], y);
+                    box[2] = std::max(box[2], x + 1);
+                    box[3] = std::max(box[3], y + 1);
+                }
+        return box;
+    }
+};
+
+void push_key(SDL_Scancode code, Uint16 mod)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+// Runs the menu with a picture that is red from edge to edge and gives each
+// step a few frames once the window has the size the step expects.
+class WindowMode : public ::testing::Test {
+protected:
+    struct Step {
+        std::function<void()> act;
+        std::function<bool(int w, int h)> settled;
+        Shot shot;
+    };
+
+    void run(std::vector<Step>& steps)
+    {
+        std::string error;
+        std::unique_ptr<Window> window = create_sdl_window(error);
+        ASSERT_TRUE(window) << error;
+        game_hooks() = GameHooks{};
+        std::size_t step = 0;
+        int frames = 0, waited = 0;
+        game_hooks().Render_Overlays = [&] {
+            Device& d = device();
+            d.set_texture(0, nullptr);
+            d.set_vertex_format(kScreenVertexFormat);
+            const ScreenVertex quad[4] = {{0, 0, 0, 1, 0xFFFF0000u, 0, 0, 0}, {640, 0, 0, 1, 0xFFFF0000u, 0, 0, 0},
+                                          {0, 480, 0, 1, 0xFFFF0000u, 0, 0, 0}, {640, 480, 0, 1, 0xFFFF0000u, 0, 0, 0}};
+            d.set_render_state(RenderState::CullMode, cull_mode::kNone);
+            d.draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+            ++frames;
+            if (frames == 3 && step < steps.size())
+                steps[step].act();
+            if (frames > 3 && step < steps.size()) {
+                int w = 0, h = 0;
+                SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+                // The picture is presented again after the change: settled, then a few frames more.
+                if ((steps[step].settled(w, h) && ++waited > 8) || frames > 400) {
+                    steps[step].shot.pixels = testsupport::window_pixels(steps[step].shot.width, steps[step].shot.height);
+                    ++step;
+                    frames = 0;
+                    waited = 0;
+                }
+            }
+            if (step == steps.size())
+                Running = kFalse;
+            else
+                form1().on_expose();
+        };
+        EXPECT_EQ(Main(*window, "", "/nowhere/"), 0);
+        game_hooks() = GameHooks{};
+    }
+};
+
+TEST_F(WindowMode, AltEnterAndF11SwitchToFullScreenAndBackKeepingTheShape)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    int screen_w = 0, screen_h = 0;
+    std::vector<Step> steps{
+        {[] { push_key(SDL_SCANCODE_RETURN, KMOD_LALT); }, [&](int w, int h) { return w == screen_w && h == screen_h; }, {}},
+        {[] { push_key(SDL_SCANCODE_F11, KMOD_NONE); }, [](int w, int h) { return w == 640 && h == 480; }, {}},
+        {[] { push_key(SDL_SCANCODE_F11, KMOD_NONE); }, [&](int w, int h) { return w == screen_w && h == screen_h; }, {}},
+        {[] { push_key(SDL_SCANCODE_KP_ENTER, KMOD_RALT); }, [](int w, int h) { return w == 640 && h == 480; }, {}},
+    };
+    // The display's size, for what full screen must cover.
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_DisplayMode mode;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    screen_w = mode.w;
+    screen_h = mode.h;
+    run(steps);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Shot& s = steps[i].shot;
+        ASSERT_FALSE(s.pixels.empty());
+        const bool full = i % 2 == 0;
+        EXPECT_EQ(s.width, full ? screen_w : 640);
+        EXPECT_EQ(s.height, full ? screen_h : 480);
+        const std::array<int, 4> box = s.red_box();
+        const int w = box[2] - box[0], h = box[3] - box[1];
+        // 4:3 within a pixel, as large as the window allows, centred.
+        EXPECT_NEAR(double(w) / double(h), 4.0 / 3.0, 0.005) << w << " x " << h;
+        EXPECT_TRUE(w == s.width || h == s.height) << w << " x " << h;
+        EXPECT_NEAR(box[0], s.width - box[2], 1);
+        EXPECT_NEAR(box[1], s.height - box[3], 1);
+        if (full && h == s.height && w < s.width) {
+            EXPECT_EQ(s.at(box[0] / 2, s.height / 2), 0u) << "black bar on the left";
+        } else if (full && w == s.width && h < s.height) {
+            EXPECT_EQ(s.at(s.width / 2, box[1] / 2), 0u) << "black bar at the top";
+        }
+    }
+}
+
+TEST_F(WindowMode, AResizedWindowShowsThePictureWholeWithBars)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    std::vector<Step> steps{
+        {[] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 900, 400); }, [](int w, int h) { return w == 900 && h == 400; }, {}},
+        {[] { SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 500, 700); }, [](int w, int h) { return w == 500 && h == 700; }, {}},
+    };
+    run(steps);
+    const std::array<std::array<int, 4>, 2> expected{{{183, 0, 716, 400}, {0, 162, 500, 537}}};
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        const Shot& s = steps[i].shot;
+        ASSERT_FALSE(s.pixels.empty());
+        const std::array<int, 4> box = s.red_box();
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(box[std::size_t(k)], expected[i][std::size_t(k)], 1) << k;
+        EXPECT_EQ(s.at(2, 2), 0u) << "a black bar in the corner";
+    }
+}
+
+} // namespace
+} // namespace blix
