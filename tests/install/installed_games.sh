@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # An installed blix runs from a read-only prefix: its program folder cannot be
 # written, so its log goes to the player's data folder, and Escape on the
-# menu ends it with status 0. The trees are made in a temporary folder; only
+# menu ends it with status 0. The installed Plinkadex then runs from the same
+# prefix and, asked to quit, keeps its options in the player's data folder. The trees are made in a temporary folder; only
 # CMake's install manifest is left in the build folder.
-#   installed_blix.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
-#   installed_blix.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
+#   installed_games.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
+#   installed_games.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
 # Needs a display (xvfb-run); without one it reports a skip (status 77).
 set -euo pipefail
 kind=$1
@@ -101,3 +102,32 @@ data="$home/.local/share/zeraded/blix"
 written=$(find "$root" -newer "$work/stderr.txt" -print)
 [ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
 echo "$kind: blix ran from a read-only prefix; its log is in $data"
+
+# Plinkadex from the same prefix. SDL turns SIGTERM into a quit request, and
+# the game's shut-down writes "options.dat".
+[ -x "$root/usr/bin/Plinkadex" ] && [ -d "$root/usr/lib/zeraded/plinkadex/maps" ] ||
+  { echo "the Plinkadex folder is incomplete"; exit 1; }
+env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$root/usr/bin/Plinkadex" 2>"$work/plinkadex.txt" &
+pid=$!
+timeout 20 xdotool search --sync --pid "$pid" --name Plinkadex >/dev/null ||
+  { echo "no Plinkadex window"; cat "$work/plinkadex.txt"; exit 1; }
+sleep 1
+kill -TERM "$pid"
+status=
+for _ in $(seq 1 100); do
+  if ! kill -0 "$pid" 2>/dev/null; then
+    wait "$pid" && status=0 || status=$?
+    break
+  fi
+  sleep 0.1
+done
+pid_left=$pid
+pid=
+[ -n "$status" ] || { kill -KILL "$pid_left" 2>/dev/null || true; echo "Plinkadex did not quit"; exit 1; }
+[ "$status" = 0 ] || { echo "Plinkadex ended with status $status"; cat "$work/plinkadex.txt"; exit 1; }
+saves="$home/.local/share/zeraded/plinkadex"
+[ "$(stat -c %s "$saves/options.dat" 2>/dev/null)" = 7 ] ||
+  { echo "no options in the data folder $saves"; ls -la "$saves" 2>&1; cat "$work/plinkadex.txt"; exit 1; }
+written=$(find "$root" -newer "$work/stderr.txt" -print)
+[ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
+echo "$kind: Plinkadex ran from the same prefix; its options are in $saves"
