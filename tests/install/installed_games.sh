@@ -2,8 +2,9 @@
 # An installed blix runs from a read-only prefix: its program folder cannot be
 # written, so its log goes to the player's data folder, and Escape on the
 # menu ends it with status 0. The installed Plinkadex then runs from the same
-# prefix and, asked to quit, keeps its options in the player's data folder. The trees are made in a temporary folder; only
-# CMake's install manifest is left in the build folder.
+# prefix and, asked to quit, keeps its options in the player's data folder.
+# The trees are made in a temporary folder; only CMake's install manifest is
+# left in the build folder.
 #   installed_games.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
 #   installed_games.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
 # Needs a display (xvfb-run); without one it reports a skip (status 77).
