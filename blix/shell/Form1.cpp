@@ -8,10 +8,15 @@ void Form1::on_mouse_down(int button, float, float)
 {
     Mouse_Down = kTrue;
     Mouse_Button = static_cast<std::int16_t>(button);
+    press_unseen_ = true;
 }
 
 void Form1::on_mouse_up(int, float, float)
 {
+    // A quick click (press and release between two passes) stays down until
+    // a game pass has seen it; the pass clears it.
+    if (press_unseen_)
+        return;
     Mouse_Down = kFalse;
     Mouse_Button = 0;
 }

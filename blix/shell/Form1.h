@@ -15,6 +15,10 @@ public:
     void on_close() override;
     void on_expose() override { redraw_requested_ = true; }
 
+    // A game pass has looked at the mouse: a press released before it was
+    // seen may now be cleared.
+    void pass_saw_mouse() { press_unseen_ = false; }
+
     // Whether the window asked to be drawn again since the last call.
     bool take_redraw_request()
     {
@@ -25,6 +29,7 @@ public:
 
 private:
     bool redraw_requested_ = false;
+    bool press_unseen_ = false;
 };
 
 Form1& form1();

@@ -287,6 +287,7 @@ bool Game_Loop()
             call_hook(hooks.Draw_Head_Up_Display);
         Mouse_Button = 0;
         Mouse_Down = kFalse;
+        form1().pass_saw_mouse();
         if (The_Device) {
             The_Device->end_scene();
             The_Device->present();

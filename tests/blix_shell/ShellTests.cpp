@@ -324,22 +324,34 @@ TEST_F(Shell, MouseEventsReachTheGlobalsAndAreClearedEveryGamePass)
     EXPECT_EQ(Mouse_Y, 90.0f);
     EXPECT_EQ(Mouse_Down, kTrue);
     EXPECT_EQ(Mouse_Button, 2);
+    // Released before any pass saw it: still down for the next pass.
     window.queue_mouse_up(mouse_button::kRight, 120, 90);
     Pump_Messages();
-    EXPECT_EQ(Mouse_Down, kFalse);
-    EXPECT_EQ(Mouse_Button, 0);
+    EXPECT_EQ(Mouse_Down, kTrue);
+    EXPECT_EQ(Mouse_Button, 2);
 
-    Truth seen_down = kFalse;
+    std::vector<int> seen_buttons;
     int passes = 0;
-    game_hooks().Update_Round = [&] { seen_down = Mouse_Down; };
+    game_hooks().Update_Round = [&] { seen_buttons.push_back(Mouse_Down != kFalse ? Mouse_Button : 0); };
     each_pass = [&] {
-        if (++passes == 2)
+        ++passes;
+        if (passes == 2) {
+            // A press seen by a pass and released later is cleared at once.
+            window.queue_mouse_down(mouse_button::kLeft, 1, 1);
+        } else if (passes == 3) {
+            window.queue_mouse_up(mouse_button::kLeft, 1, 1);
+            window.queue_mouse_down(mouse_button::kLeft, 1, 1);
+        } else if (passes == 4) {
+            window.queue_mouse_up(mouse_button::kLeft, 1, 1);
+        } else if (passes == 5) {
             Running = kFalse;
+        }
     };
-    window.queue_mouse_down(mouse_button::kLeft, 1, 1);
-    Pump_Messages();
     Game_Loop();
-    EXPECT_EQ(seen_down, kTrue);
+    // Pass 1 sees the quick right click, pass 2 nothing; the left press is seen
+    // by pass 3; released and pressed again, pass 4 sees the new press; its
+    // release after that pass leaves pass 5 with nothing.
+    EXPECT_EQ(seen_buttons, (std::vector<int>{2, 0, 1, 1, 0}));
     EXPECT_EQ(Mouse_Down, kFalse);
 }
 
