@@ -351,6 +351,19 @@ void GlDevice::apply_state(bool pretransformed)
     }
     if (dirty & kDirtyLights)
         apply_lights();
+    if (dirty & kDirtyScissor) {
+        if (state_.scissor) {
+            const Rect& r = state_.scissor_rect;
+            const int left = std::clamp(r.left, 0, back_buffer_width());
+            const int right = std::clamp(r.right, left, back_buffer_width());
+            const int top = std::clamp(r.top, 0, back_buffer_height());
+            const int bottom = std::clamp(r.bottom, top, back_buffer_height());
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, back_buffer_height() - bottom, right - left, bottom - top);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     if (dirty & kDirtyTransform) {
         glMatrixMode(GL_PROJECTION);
         if (pretransformed) {
@@ -556,7 +569,7 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
     glDepthMask(GL_TRUE);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
-    dirty_ |= kDirtyRender; // depth mask
+    dirty_ |= kDirtyRender | kDirtyScissor; // depth mask, the draws' scissor
     return true;
 }
 
@@ -588,7 +601,7 @@ bool GlDevice::do_present()
             last_present_ = now;
         }
     }
-    dirty_ |= kDirtyRender;
+    dirty_ |= kDirtyRender | kDirtyScissor;
     return true;
 }
 
