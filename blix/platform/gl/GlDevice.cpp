@@ -27,6 +27,9 @@ public:
     }
     GLuint name = 0;
     std::uint64_t uploaded = 0;
+    // Whether every texel's alpha is 255, for the version `opaque_version`.
+    bool opaque = false;
+    std::uint64_t opaque_version = 0;
     std::uint32_t applied_mag = 0, applied_min = 0, applied_u = 0, applied_v = 0;
 
 private:
@@ -278,6 +281,53 @@ unsigned GlDevice::texture_name(Texture& texture)
     return t.name;
 }
 
+bool GlDevice::texture_opaque(Texture& texture)
+{
+    auto& t = static_cast<GlTexture&>(texture);
+    if (t.opaque_version != t.version()) {
+        const std::vector<std::uint8_t>& px = t.pixels();
+        bool all = true;
+        for (std::size_t i = 3; i < px.size() && all; i += 4)
+            all = px[i] == 255;
+        t.opaque = all;
+        t.opaque_version = t.version();
+    }
+    return t.opaque;
+}
+
+bool GlDevice::alpha_is_one(const DrawCall& call)
+{
+    if (call.type == PrimitiveType::PointList)
+        return false;
+    const auto& textures = state_.textures;
+    const bool stage0 = textures[0] && texture_stage_state(0, TextureStageState::ColorOp) != texture_op::kDisable;
+    if (stage0 && textures[1] && texture_stage_state(1, TextureStageState::ColorOp) != texture_op::kDisable)
+        return false; // two stages: not worth following
+    const VertexLayout& layout = call.layout;
+    const bool lit = render_state(RenderState::Lighting) && !layout.pretransformed;
+    bool primary = false;
+    if (lit)
+        primary = !(layout.diffuse >= 0 && render_state(RenderState::ColorVertex)) && state_.material.diffuse.a >= 1.0f;
+    else
+        primary = layout.diffuse < 0;
+    if (!stage0)
+        return primary;
+    const auto source = [&](std::uint32_t arg) {
+        return (arg & 0x0F) == texture_arg::kTexture ? texture_opaque(*textures[0]) : primary;
+    };
+    const auto ts = [this](TextureStageState s) { return texture_stage_state(0, s); };
+    const bool a = source(ts(TextureStageState::AlphaArg1)), b = source(ts(TextureStageState::AlphaArg2));
+    switch (ts(TextureStageState::AlphaOp)) {
+    case texture_op::kSelectArg1: return a;
+    case texture_op::kSelectArg2: return b;
+    case texture_op::kModulate:
+    case texture_op::kModulate2x:
+    case texture_op::kModulate4x: return a && b;
+    case texture_op::kAdd: return a || b;
+    default: return primary;
+    }
+}
+
 void GlDevice::apply_lights()
 {
     glMatrixMode(GL_MODELVIEW);
@@ -326,13 +376,16 @@ void GlDevice::apply_lights()
         glDisable(GL_LIGHT0 + static_cast<GLenum>(slot));
 }
 
-void GlDevice::apply_state(bool pretransformed)
+void GlDevice::apply_state(bool pretransformed, bool opaque)
 {
     const int mode = pretransformed ? 1 : 0;
     std::uint32_t dirty = force_state_updates_ ? static_cast<std::uint32_t>(kDirtyAll) : dirty_;
     if (mode != applied_mode_)
         dirty |= kDirtyTransform | kDirtyRender;
+    if (opaque != applied_opaque_)
+        dirty |= kDirtyRender;
     applied_mode_ = mode;
+    applied_opaque_ = opaque;
     const auto rs = [this](RenderState s) { return render_state(s); };
     const auto rf = [this](RenderState s) { return render_state_float(s); };
 
@@ -417,9 +470,18 @@ void GlDevice::apply_state(bool pretransformed)
         case cull_mode::kCounterClockwise: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
         default: glDisable(GL_CULL_FACE); break;
         }
-        rs(RenderState::AlphaBlendEnable) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-        glBlendFunc(gl_blend(rs(RenderState::SrcBlend)), gl_blend(rs(RenderState::DestBlend)));
-        rs(RenderState::AlphaTestEnable) ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+        // Where every pixel's alpha is 1, blending by it and testing it
+        // change nothing: leaving them off spares the renderer reading the
+        // target and lets it test depth before shading.
+        const std::uint32_t src = rs(RenderState::SrcBlend), dst = rs(RenderState::DestBlend);
+        const bool plain_blend = opaque && src == blend::kSrcAlpha && dst == blend::kInvSrcAlpha;
+        const std::uint32_t func = rs(RenderState::AlphaFunc), ref = rs(RenderState::AlphaRef) & 0xFF;
+        const bool one_passes = func == compare::kAlways || func == compare::kGreaterEqual ||
+                                (func == compare::kGreater && ref < 255);
+        rs(RenderState::AlphaBlendEnable) && !plain_blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glBlendFunc(gl_blend(src), gl_blend(dst));
+        rs(RenderState::AlphaTestEnable) && !(opaque && one_passes) ? glEnable(GL_ALPHA_TEST)
+                                                                    : glDisable(GL_ALPHA_TEST);
         glAlphaFunc(gl_compare(rs(RenderState::AlphaFunc)),
                     static_cast<GLfloat>(rs(RenderState::AlphaRef) & 0xFF) / 255.0f);
         glDisable(GL_FOG);
@@ -490,7 +552,7 @@ void GlDevice::bind_stage(int stage, const VertexLayout& layout, const std::uint
 bool GlDevice::do_draw(const DrawCall& call)
 {
     const VertexLayout& layout = call.layout;
-    apply_state(layout.pretransformed);
+    apply_state(layout.pretransformed, alpha_is_one(call));
     const GLsizei stride = static_cast<GLsizei>(layout.stride);
     glVertexPointer(3, GL_FLOAT, stride, call.vertices + layout.position);
     if (layout.normal >= 0 && !layout.pretransformed) {
