@@ -670,14 +670,15 @@ bool GlDevice::do_present()
 bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
 {
     const int w = back_buffer_width(), h = back_buffer_height();
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    rgba.resize(raw.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
-                    raw.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    rgba.resize(row * static_cast<std::size_t>(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL gives the bottom row first: turn the rows round in place.
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
     return glGetError() == GL_NO_ERROR;
 }
 
