@@ -46,6 +46,17 @@ private:
     // Corners p1, p2, p3; pattern 0 or -1 picks the texture coordinates; a
     // flag of 0 turns the face normal round.
     void add_triangle(const Vector3& p1, const Vector3& p2, const Vector3& p3, int pattern, int flag);
+    // The back-buffer rectangle outside which the alpha test drops every
+    // pixel of the batch (the texture is clear there); false when that
+    // cannot be told, and the whole batch must be drawn.
+    bool visible_rect(Rect& rect);
+
+    // Texels of the bound texture whose alpha is not zero, inclusive
+    // (none when `alpha_found_` is false), for the texture version seen last.
+    std::weak_ptr<Texture> alpha_texture_;
+    std::uint64_t alpha_version_ = 0;
+    bool alpha_found_ = false;
+    int alpha_left_ = 0, alpha_top_ = 0, alpha_right_ = 0, alpha_bottom_ = 0;
 
     Device& device_;
     Manazer_Textur& textures_;

@@ -196,6 +196,13 @@ void Device::set_viewport(const Viewport& viewport)
     dirty_ |= kDirtyViewport;
 }
 
+void Device::set_scissor(bool on, const Rect& rect)
+{
+    state_.scissor = on;
+    state_.scissor_rect = on ? rect : Rect{};
+    dirty_ |= kDirtyScissor;
+}
+
 void Device::set_material(const Material& material)
 {
     state_.material = material;

@@ -156,6 +156,9 @@ struct DeviceState {
     std::array<std::shared_ptr<Texture>, kTextureStages> textures{};
     Matrix world = matrix_identity(), view = matrix_identity(), projection = matrix_identity();
     Viewport viewport{};
+    // Drawing (not clearing) stays inside this back-buffer rectangle when on.
+    bool scissor = false;
+    Rect scissor_rect{};
     Material material{};
     std::vector<Light> lights;          // index = light number
     std::vector<bool> lights_enabled;   // same size as lights
@@ -221,6 +224,11 @@ public:
     const Matrix& transform(TransformKind kind) const;
     void set_viewport(const Viewport& viewport);
     const Viewport& viewport() const { return state_.viewport; }
+    // Limits the pixels draws may touch to `rect` (back-buffer pixels, right
+    // and bottom exclusive); clears and text are not limited. Off by default.
+    void set_scissor(bool on, const Rect& rect = {});
+    bool scissor() const { return state_.scissor; }
+    const Rect& scissor_rect() const { return state_.scissor_rect; }
     void set_material(const Material& material);
     const Material& material() const { return state_.material; }
     // Light numbers from 0 to kMaxLights-1; false for others.
@@ -290,7 +298,8 @@ protected:
         kDirtyMaterial = 32,
         kDirtyLights = 64,
         kDirtyView = 128,
-        kDirtyAll = 255
+        kDirtyScissor = 256,
+        kDirtyAll = 511
     };
     std::uint32_t dirty_ = kDirtyAll;
     bool force_state_updates_ = false;

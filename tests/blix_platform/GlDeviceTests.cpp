@@ -76,6 +76,41 @@ TEST_F(GlDeviceTest, ClearsAndCullsCounterClockwiseTrianglesByDefault)
     EXPECT_EQ(pixel(480, 260), 0x0000FFu);
 }
 
+TEST_F(GlDeviceTest, TheScissorKeepsDrawsInsideItsRectangleButNotClears)
+{
+    device_->set_scissor(true, {100, 50, 300, 200});
+    device_->clear(clear_flags::kTarget, 0xFF204060u, 1.0f, 0);
+    device_->begin_scene();
+    triangle(-1.0f, -1.0f, -1.0f, 3.0f, 3.0f, -1.0f, 0xFFFF0000u); // the whole viewport
+    frame_done();
+    EXPECT_EQ(pixel(100, 50), 0xFF0000u);
+    EXPECT_EQ(pixel(299, 199), 0xFF0000u);
+    EXPECT_EQ(pixel(99, 120), 0x204060u) << "left of the rectangle; the clear was not limited";
+    EXPECT_EQ(pixel(300, 120), 0x204060u);
+    EXPECT_EQ(pixel(200, 49), 0x204060u);
+    EXPECT_EQ(pixel(200, 200), 0x204060u);
+
+    // It stays on across a clear and a present, and comes off when asked.
+    device_->begin_scene();
+    triangle(-1.0f, -1.0f, -1.0f, 3.0f, 3.0f, -1.0f, 0xFF00FF00u);
+    frame_done();
+    EXPECT_EQ(pixel(200, 120), 0x00FF00u);
+    EXPECT_EQ(pixel(400, 300), 0x204060u);
+    device_->set_scissor(false);
+    EXPECT_FALSE(device_->scissor());
+    device_->begin_scene();
+    triangle(-1.0f, -1.0f, -1.0f, 3.0f, 3.0f, -1.0f, 0xFF0000FFu);
+    frame_done();
+    EXPECT_EQ(pixel(400, 300), 0x0000FFu);
+
+    // An empty or outside rectangle draws nothing.
+    device_->set_scissor(true, {700, 500, 800, 600});
+    device_->begin_scene();
+    triangle(-1.0f, -1.0f, -1.0f, 3.0f, 3.0f, -1.0f, 0xFFFF0000u);
+    frame_done();
+    EXPECT_EQ(pixel(639, 479), 0x0000FFu);
+}
+
 TEST_F(GlDeviceTest, ScreenQuadsShowTheirTextureAndAlphaTestDropsClearTexels)
 {
     // 2 x 2: red, green / blue, transparent white.

@@ -27,6 +27,9 @@ public:
     }
     GLuint name = 0;
     std::uint64_t uploaded = 0;
+    // Whether every texel's alpha is 255, for the version `opaque_version`.
+    bool opaque = false;
+    std::uint64_t opaque_version = 0;
     std::uint32_t applied_mag = 0, applied_min = 0, applied_u = 0, applied_v = 0;
 
 private:
@@ -278,6 +281,53 @@ unsigned GlDevice::texture_name(Texture& texture)
     return t.name;
 }
 
+bool GlDevice::texture_opaque(Texture& texture)
+{
+    auto& t = static_cast<GlTexture&>(texture);
+    if (t.opaque_version != t.version()) {
+        const std::vector<std::uint8_t>& px = t.pixels();
+        bool all = true;
+        for (std::size_t i = 3; i < px.size() && all; i += 4)
+            all = px[i] == 255;
+        t.opaque = all;
+        t.opaque_version = t.version();
+    }
+    return t.opaque;
+}
+
+bool GlDevice::alpha_is_one(const DrawCall& call)
+{
+    if (call.type == PrimitiveType::PointList)
+        return false;
+    const auto& textures = state_.textures;
+    const bool stage0 = textures[0] && texture_stage_state(0, TextureStageState::ColorOp) != texture_op::kDisable;
+    if (stage0 && textures[1] && texture_stage_state(1, TextureStageState::ColorOp) != texture_op::kDisable)
+        return false; // two stages: not worth following
+    const VertexLayout& layout = call.layout;
+    const bool lit = render_state(RenderState::Lighting) && !layout.pretransformed;
+    bool primary = false;
+    if (lit)
+        primary = !(layout.diffuse >= 0 && render_state(RenderState::ColorVertex)) && state_.material.diffuse.a >= 1.0f;
+    else
+        primary = layout.diffuse < 0;
+    if (!stage0)
+        return primary;
+    const auto source = [&](std::uint32_t arg) {
+        return (arg & 0x0F) == texture_arg::kTexture ? texture_opaque(*textures[0]) : primary;
+    };
+    const auto ts = [this](TextureStageState s) { return texture_stage_state(0, s); };
+    const bool a = source(ts(TextureStageState::AlphaArg1)), b = source(ts(TextureStageState::AlphaArg2));
+    switch (ts(TextureStageState::AlphaOp)) {
+    case texture_op::kSelectArg1: return a;
+    case texture_op::kSelectArg2: return b;
+    case texture_op::kModulate:
+    case texture_op::kModulate2x:
+    case texture_op::kModulate4x: return a && b;
+    case texture_op::kAdd: return a || b;
+    default: return primary;
+    }
+}
+
 void GlDevice::apply_lights()
 {
     glMatrixMode(GL_MODELVIEW);
@@ -326,13 +376,16 @@ void GlDevice::apply_lights()
         glDisable(GL_LIGHT0 + static_cast<GLenum>(slot));
 }
 
-void GlDevice::apply_state(bool pretransformed)
+void GlDevice::apply_state(bool pretransformed, bool opaque)
 {
     const int mode = pretransformed ? 1 : 0;
     std::uint32_t dirty = force_state_updates_ ? static_cast<std::uint32_t>(kDirtyAll) : dirty_;
     if (mode != applied_mode_)
         dirty |= kDirtyTransform | kDirtyRender;
+    if (opaque != applied_opaque_)
+        dirty |= kDirtyRender;
     applied_mode_ = mode;
+    applied_opaque_ = opaque;
     const auto rs = [this](RenderState s) { return render_state(s); };
     const auto rf = [this](RenderState s) { return render_state_float(s); };
 
@@ -351,6 +404,19 @@ void GlDevice::apply_state(bool pretransformed)
     }
     if (dirty & kDirtyLights)
         apply_lights();
+    if (dirty & kDirtyScissor) {
+        if (state_.scissor) {
+            const Rect& r = state_.scissor_rect;
+            const int left = std::clamp(r.left, 0, back_buffer_width());
+            const int right = std::clamp(r.right, left, back_buffer_width());
+            const int top = std::clamp(r.top, 0, back_buffer_height());
+            const int bottom = std::clamp(r.bottom, top, back_buffer_height());
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(left, back_buffer_height() - bottom, right - left, bottom - top);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+    }
     if (dirty & kDirtyTransform) {
         glMatrixMode(GL_PROJECTION);
         if (pretransformed) {
@@ -404,9 +470,18 @@ void GlDevice::apply_state(bool pretransformed)
         case cull_mode::kCounterClockwise: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
         default: glDisable(GL_CULL_FACE); break;
         }
-        rs(RenderState::AlphaBlendEnable) ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
-        glBlendFunc(gl_blend(rs(RenderState::SrcBlend)), gl_blend(rs(RenderState::DestBlend)));
-        rs(RenderState::AlphaTestEnable) ? glEnable(GL_ALPHA_TEST) : glDisable(GL_ALPHA_TEST);
+        // Where every pixel's alpha is 1, blending by it and testing it
+        // change nothing: leaving them off spares the renderer reading the
+        // target and lets it test depth before shading.
+        const std::uint32_t src = rs(RenderState::SrcBlend), dst = rs(RenderState::DestBlend);
+        const bool plain_blend = opaque && src == blend::kSrcAlpha && dst == blend::kInvSrcAlpha;
+        const std::uint32_t func = rs(RenderState::AlphaFunc), ref = rs(RenderState::AlphaRef) & 0xFF;
+        const bool one_passes = func == compare::kAlways || func == compare::kGreaterEqual ||
+                                (func == compare::kGreater && ref < 255);
+        rs(RenderState::AlphaBlendEnable) && !plain_blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+        glBlendFunc(gl_blend(src), gl_blend(dst));
+        rs(RenderState::AlphaTestEnable) && !(opaque && one_passes) ? glEnable(GL_ALPHA_TEST)
+                                                                    : glDisable(GL_ALPHA_TEST);
         glAlphaFunc(gl_compare(rs(RenderState::AlphaFunc)),
                     static_cast<GLfloat>(rs(RenderState::AlphaRef) & 0xFF) / 255.0f);
         glDisable(GL_FOG);
@@ -477,7 +552,7 @@ void GlDevice::bind_stage(int stage, const VertexLayout& layout, const std::uint
 bool GlDevice::do_draw(const DrawCall& call)
 {
     const VertexLayout& layout = call.layout;
-    apply_state(layout.pretransformed);
+    apply_state(layout.pretransformed, alpha_is_one(call));
     const GLsizei stride = static_cast<GLsizei>(layout.stride);
     glVertexPointer(3, GL_FLOAT, stride, call.vertices + layout.position);
     if (layout.normal >= 0 && !layout.pretransformed) {
@@ -556,7 +631,7 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
     glDepthMask(GL_TRUE);
     glClear(mask);
     glDisable(GL_SCISSOR_TEST);
-    dirty_ |= kDirtyRender; // depth mask
+    dirty_ |= kDirtyRender | kDirtyScissor; // depth mask, the draws' scissor
     return true;
 }
 
@@ -588,21 +663,22 @@ bool GlDevice::do_present()
             last_present_ = now;
         }
     }
-    dirty_ |= kDirtyRender;
+    dirty_ |= kDirtyRender | kDirtyScissor;
     return true;
 }
 
 bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
 {
     const int w = back_buffer_width(), h = back_buffer_height();
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    rgba.resize(raw.size());
     const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
-                    raw.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
+    rgba.resize(row * static_cast<std::size_t>(h));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // OpenGL gives the bottom row first: turn the rows round in place.
+    for (int y = 0; y < h / 2; ++y)
+        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
+                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
     return glGetError() == GL_NO_ERROR;
 }
 

@@ -48,7 +48,10 @@ protected:
 private:
     GlDevice(SDL_Window* window, int width, int height);
     bool init(std::string& error);
-    void apply_state(bool pretransformed);
+    // `opaque`: every pixel of the draw comes out with alpha 1.
+    void apply_state(bool pretransformed, bool opaque);
+    bool alpha_is_one(const DrawCall& call);
+    bool texture_opaque(Texture& texture);
     void apply_lights();
     void bind_stage(int stage, const VertexLayout& layout, const std::uint8_t* vertices);
     unsigned texture_name(Texture& texture);
@@ -61,6 +64,7 @@ private:
     bool vsync_ = false;
     std::chrono::steady_clock::time_point last_present_{};
     int applied_mode_ = -1; // 0 = 3D, 1 = pre-transformed, -1 = unknown
+    bool applied_opaque_ = false;
     GlRangeLights range_lights_;
 
     struct TextEntry {

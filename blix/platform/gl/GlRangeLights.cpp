@@ -172,8 +172,15 @@ bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse)
         glUniform1fv(u_falloff_, kSlots, falloff_);
         slots_changed_ = false;
     }
-    glUniform1i(u_normalize_, normalize_normals ? 1 : 0);
-    glUniform1i(u_vertex_diffuse_, vertex_diffuse ? 1 : 0);
+    // A program keeps its uniforms while it is not in use.
+    if (normalize_set_ != int(normalize_normals)) {
+        glUniform1i(u_normalize_, normalize_normals ? 1 : 0);
+        normalize_set_ = int(normalize_normals);
+    }
+    if (vertex_diffuse_set_ != int(vertex_diffuse)) {
+        glUniform1i(u_vertex_diffuse_, vertex_diffuse ? 1 : 0);
+        vertex_diffuse_set_ = int(vertex_diffuse);
+    }
     return true;
 }
 
@@ -192,6 +199,7 @@ void GlRangeLights::release()
         glDeleteProgram(program_);
     program_ = 0;
     bound_ = false;
+    normalize_set_ = vertex_diffuse_set_ = -1;
 }
 
 } // namespace blix

@@ -50,6 +50,8 @@ private:
     bool bound_ = false;
     int u_count_ = -1, u_kind_ = -1, u_range_ = -1, u_cos_theta_ = -1, u_cos_phi_ = -1, u_falloff_ = -1;
     int u_normalize_ = -1, u_vertex_diffuse_ = -1;
+    // The switches last given to the program (-1: not yet).
+    int normalize_set_ = -1, vertex_diffuse_set_ = -1;
 };
 
 } // namespace blix
