@@ -1,5 +1,7 @@
 #include "Editor_OBJEKTY.h"
 
+#include "EditorForm.h"
+
 #include "Image.h"
 
 #include <FL/Fl.H>
@@ -11,31 +13,16 @@ namespace blix {
 
 namespace {
 
-constexpr int kRow = 24;
-
-Fl_Box* add_label(int x, int y, int w, const char* text)
-{
-    auto* box = new Fl_Box(x, y, w, kRow, text);
-    box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    return box;
-}
-
-void set_input(Fl_Input* input, const std::string& text)
-{
-    if (text != input->value())
-        input->value(text.c_str());
-}
+using editor_form::add_label;
+using editor_form::kRow;
+using editor_form::run_action;
+using editor_form::set_input;
+using editor_form::set_label;
 
 void set_choice(Fl_Input_Choice* choice, const std::string& text)
 {
     if (text != choice->value())
         choice->value(text.c_str());
-}
-
-void set_label(Fl_Box* box, const std::string& text)
-{
-    if (!box->label() || text != box->label())
-        box->copy_label(text.c_str());
 }
 
 // Asks the window manager for no close function (and so no close box).
@@ -59,10 +46,7 @@ void drop_close_box(Fl_Window& window)
 
 Fl_Button* Editor_OBJEKTY::add_button(int x, int y, int w, const char* text, std::function<void()> action)
 {
-    auto* b = new Fl_Button(x, y, w, kRow + 2, text);
-    actions_.push_back(std::move(action));
-    b->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); }, &actions_.back());
-    return b;
+    return editor_form::add_button(actions_, x, y, w, text, std::move(action));
 }
 
 Fl_Input* Editor_OBJEKTY::add_input(int x, int y, int w, std::function<void(const std::string&)> changed)
@@ -70,7 +54,7 @@ Fl_Input* Editor_OBJEKTY::add_input(int x, int y, int w, std::function<void(cons
     auto* input = new Fl_Input(x, y, w, kRow);
     input->when(FL_WHEN_CHANGED);
     actions_.push_back([input, changed] { changed(input->value()); });
-    input->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); }, &actions_.back());
+    input->callback(run_action, &actions_.back());
     return input;
 }
 
@@ -83,8 +67,7 @@ Fl_Input_Choice* Editor_OBJEKTY::add_choice(int x, int y, int w, const std::vect
     choice->when(FL_WHEN_CHANGED);
     choice->input()->when(FL_WHEN_CHANGED);
     actions_.push_back([choice, changed] { changed(choice->value()); });
-    choice->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); },
-                     &actions_.back());
+    choice->callback(run_action, &actions_.back());
     return choice;
 }
 

@@ -1,5 +1,7 @@
 #include "Editor_SVETLA.h"
 
+#include "EditorForm.h"
+
 #include "Paleta.h"
 
 #include <FL/Fl.H>
@@ -8,7 +10,10 @@ namespace blix {
 
 namespace {
 
-constexpr int kRow = 24;
+using editor_form::add_label;
+using editor_form::kRow;
+using editor_form::set_input;
+using editor_form::set_label;
 
 // Picture1..3: colour boxes that open the palette when clicked.
 class ColourBox : public Fl_Box {
@@ -27,25 +32,6 @@ public:
         return Fl_Box::handle(event);
     }
 };
-
-Fl_Box* add_label(int x, int y, int w, const char* text)
-{
-    auto* box = new Fl_Box(x, y, w, kRow, text);
-    box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-    return box;
-}
-
-void set_input(Fl_Input* input, const std::string& text)
-{
-    if (text != input->value())
-        input->value(text.c_str());
-}
-
-void set_label(Fl_Box* box, const std::string& text)
-{
-    if (!box->label() || text != box->label())
-        box->copy_label(text.c_str());
-}
 
 } // namespace
 
@@ -116,10 +102,7 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
 
 Fl_Button* Editor_SVETLA::add_button(int x, int y, int w, const char* text, std::function<void()> action)
 {
-    auto* b = new Fl_Button(x, y, w, kRow + 2, text);
-    actions_.push_back(std::move(action));
-    b->callback([](Fl_Widget*, void* data) { (*static_cast<std::function<void()>*>(data))(); }, &actions_.back());
-    return b;
+    return editor_form::add_button(actions_, x, y, w, text, std::move(action));
 }
 
 Editor_SVETLA::~Editor_SVETLA()

@@ -7,6 +7,7 @@
 #include "Globals.h"
 #include "HeadlessDevice.h"
 #include "Inicializacia.h"
+#include "TestFiles.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,38 +26,10 @@ namespace fs = std::filesystem;
 template <typename Pixel>
 std::vector<std::uint8_t> bmp(int w, int h, Pixel pixel)
 {
-    const int row = (w * 3 + 3) & ~3;
-    const std::uint32_t size = 54 + std::uint32_t(row * h);
-    std::vector<std::uint8_t> b(size, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(w));
-    put32(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t rgb = pixel(x, h - 1 - y); // rows are stored bottom up
-            const std::size_t at = 54 + std::size_t(y * row + x * 3);
-            b[at] = std::uint8_t(rgb);
-            b[at + 1] = std::uint8_t(rgb >> 8);
-            b[at + 2] = std::uint8_t(rgb >> 16);
-        }
-    return b;
+    return testsupport::bmp_drawn(w, h, pixel);
 }
 
-inline void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
-}
+using testsupport::write_bytes;
 
 inline std::vector<std::uint8_t> read_bytes(const fs::path& path)
 {
@@ -75,8 +48,7 @@ protected:
     void SetUp() override
     {
         blix::Set_Global_Defaults();
-        folder = fs::temp_directory_path() / ("blix-editors-" + std::to_string(getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testsupport::test_folder("blix-editors-");
         fs::remove_all(folder);
         for (const char* sub : {"media/Light", "media/Scena", "media/Maps/plocha", "media/models", "media/FileX"})
             fs::create_directories(folder / sub);

@@ -4,36 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
+using testsupport::run;
 
 struct Frame {
     int x = 0, y = 0, w = 0, h = 0;
@@ -57,14 +43,13 @@ std::uintmax_t wait_for_size(const fs::path& path, std::uintmax_t size)
     return error ? 0 : now;
 }
 
-class EditorProgram : public ::testing::Test {
+class EditorProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
-        folder = fs::temp_directory_path() / ("blix-editor-program-" + std::to_string(getpid()));
-        fs::remove_all(folder);
+        folder = testsupport::fresh_folder("blix-editor-program-");
         // The program with its own copy of the media: the editors write into it.
         const fs::path build = BLIX_PROGRAM_FOLDER;
         fs::create_directories(folder / "game");
@@ -72,44 +57,11 @@ protected:
         fs::copy(build / "dll", folder / "game" / "dll", fs::copy_options::recursive);
         fs::copy(build / "media", folder / "game" / "media", fs::copy_options::recursive);
     }
-    void TearDown() override
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        fs::remove_all(folder);
-    }
 
-    void start()
-    {
-        const std::string program = (folder / "game" / "blix").string();
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(99);
-            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr))
-                _exit(98);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            setenv("BLIX_MESSAGE_BOX", "stderr", 1);
-            execl(program.c_str(), program.c_str(), "/E", static_cast<char*>(nullptr));
-            _exit(97);
-        }
-    }
+    void start() { ProgramTest::start((folder / "game" / "blix").string(), {"/E"}, {"BLIX_MESSAGE_BOX=stderr"}); }
 
     // The first window whose whole caption is `caption`; empty when none comes.
-    std::string window(const std::string& caption)
-    {
-        for (int i = 0; i < 200; ++i) {
-            std::istringstream ids(run("xdotool search --name '^" + caption + "$' 2>/dev/null"));
-            std::string id;
-            if (ids >> id)
-                return id;
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
-    }
+    static std::string window(const std::string& caption) { return find_window("--name '^" + caption + "$'", 200); }
 
     Frame frame(const std::string& id)
     {
@@ -128,15 +80,6 @@ protected:
             " click 1");
         std::this_thread::sleep_for(300ms);
     }
-
-    std::string errors()
-    {
-        std::ifstream in(folder / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path folder;
-    pid_t pid = -1;
 };
 
 TEST_F(EditorProgram, WindowsBesideTheGameSaveAnAddedLightAndObject)

@@ -19,44 +19,16 @@
 
 #include "Globals.h"
 #include "HeadlessDevice.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "TextureManager.h"
+#include "TestFiles.h"
 
 namespace engine_tests {
 
 namespace fs = std::filesystem;
 
-inline void write_bytes(const fs::path& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                std::streamsize(bytes.size()));
-}
-
-// A w x h 24-bit BMP filled with one colour (0xRRGGBB).
-inline std::vector<std::uint8_t> bmp(int w, int h, std::uint32_t rgb)
-{
-    const int row = (w * 3 + 3) & ~3;
-    const std::uint32_t size = 54 + std::uint32_t(row * h);
-    std::vector<std::uint8_t> b(size, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) { for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i)); };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(w));
-    put32(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            std::size_t at = 54 + std::size_t(y * row + x * 3);
-            b[at] = std::uint8_t(rgb);
-            b[at + 1] = std::uint8_t(rgb >> 8);
-            b[at + 2] = std::uint8_t(rgb >> 16);
-        }
-    return b;
-}
+using testsupport::bmp;
+using testsupport::write_bytes;
 
 // X text pieces.
 inline std::string x_header() { return "xof 0303txt 0032\n"; }
@@ -100,22 +72,14 @@ inline std::string x_quad(const std::string& name, float x0, float y0, float x1,
 
 class Engine : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!blix::quarvik().handle) {
-            std::string error;
-            ASSERT_TRUE(blix::load_quarvik(BLIX_QUARVIK_LIBRARY, blix::quarvik(), error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY); }
 
     void SetUp() override
     {
         blix::Set_Global_Defaults();
         blix::The_Device = std::make_unique<blix::HeadlessDevice>(640, 480);
         device = static_cast<blix::HeadlessDevice*>(blix::The_Device.get());
-        folder = fs::temp_directory_path() /
-                 ("blix-engine-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testsupport::test_folder("blix-engine-");
         fs::remove_all(folder);
         fs::create_directories(folder);
         write_bytes(folder / "nic.bmp", bmp(2, 2, 0x808080));

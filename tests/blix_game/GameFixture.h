@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include "EngineAssets.h"
+#include "HeadlessGame.h"
+#include "TestFiles.h"
 #include "FrontEndScreens.h"
 #include "GameHookTable.h"
 #include "GameHooks.h"
@@ -47,30 +49,8 @@ inline void write_file(const fs::path& path, const std::string& bytes)
 // A w x h 24-bit BMP of one colour (0xRRGGBB).
 inline std::string bmp(int w, int h, std::uint32_t rgb)
 {
-    const int row = (w * 3 + 3) & ~3;
-    const std::uint32_t size = 54 + std::uint32_t(row * h);
-    std::string b(size, '\0');
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + std::size_t(i)] = char(v >> (8 * i));
-    };
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(w));
-    put32(22, std::uint32_t(h));
-    b[26] = 1;
-    b[28] = 24;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const std::size_t at = 54 + std::size_t(y * row + x * 3);
-            b[at] = char(rgb);
-            b[at + 1] = char(rgb >> 8);
-            b[at + 2] = char(rgb >> 16);
-        }
-    return b;
+    const std::vector<std::uint8_t> b = testsupport::bmp(w, h, rgb);
+    return {b.begin(), b.end()};
 }
 
 // An X mesh of two triangles whose corners span the box (lo, hi).
@@ -96,13 +76,7 @@ constexpr Keys kPlayerKeys[2] = {{kRightShift, kUp, kDown, kLeft, kRight}, {kSpa
 
 class Game : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!blix::quarvik().handle) {
-            std::string error;
-            ASSERT_TRUE(blix::load_quarvik(BLIX_QUARVIK_LIBRARY, blix::quarvik(), error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY); }
 
     void SetUp() override
     {
@@ -115,24 +89,15 @@ protected:
             if (each_pump)
                 each_pump();
         });
-        folder = fs::temp_directory_path() /
-                 ("blix-game-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testsupport::test_folder("blix-game-");
         fs::remove_all(folder);
         write_media();
         // The collision library writes its log.txt into the working folder.
         previous_folder = fs::current_path();
         fs::current_path(folder);
         Build_Media_Paths(folder.string() + "/");
-        ASSERT_TRUE(Init_Direct3D(window, 640, 480, kFalse, 23, 80, 32));
-        Running = kTrue;
-        Init_Keyboard(window);
-        Create_Font("Curier NEW", Font_Size);
-        Set_Point_Sprites();
-        Set_Projection(0.1f, 100.0f);
+        ASSERT_NO_FATAL_FAILURE(testsupport::open_game_shell(window));
         device = window.device();
-        Install_Overlay_Hooks();
-        Install_Game_Hooks();
         // No bonus drops unless a test asks for them.
         randoms.clear();
         Game_Random = [this] {
@@ -147,20 +112,12 @@ protected:
         Particles().UpdateParticle();
         Particles().UpdateParticle();
         Frame_Factor = 1;
-        Bombs = {};
-        Bomb_Cooldown = 0;
-        Reset_Losses();
-        Reset_Statistics();
+        testsupport::clear_match();
     }
 
     void TearDown() override
     {
-        using namespace blix;
-        Running = kFalse;
-        Release_All();
-        game_hooks() = GameHooks{};
-        Main_Window = nullptr;
-        Game_Random = [] { return Rnd(); };
+        testsupport::close_game_shell();
         if (!previous_folder.empty())
             fs::current_path(previous_folder);
         fs::remove_all(folder);
@@ -250,9 +207,7 @@ protected:
     void start_round(std::int32_t mode = 1)
     {
         using namespace blix;
-        Game_Mode = mode;
-        Round_Over = Hit_Registered = Match_Aborted = kFalse;
-        Round_End_Timer = 0;
+        testsupport::new_round(mode);
         Load_Game_Assets();
         Selected_Level = 1;
         Setup_Level(1);
@@ -263,14 +218,7 @@ protected:
     }
 
     // One game frame as the loop runs it, keys already set.
-    void frame()
-    {
-        using namespace blix;
-        Update_Player(0);
-        Update_Player(1);
-        Update_Round();
-        Main_Scene().render(fill_mode::kSolid, true, false);
-    }
+    void frame() { testsupport::play_pass(); }
 
     // Lays a bomb for player q where it stands and lets it explode.
     void bomb_and_wait(int q)
@@ -300,13 +248,7 @@ protected:
         return false;
     }
 
-    static int crates_left()
-    {
-        int n = 0;
-        for (const blix::Scene_Instance& o : blix::Main_Scene().objects())
-            n += o.exists != blix::kFalse && o.event == blix::Fit_Name("None");
-        return n;
-    }
+    static int crates_left() { return testsupport::crates_left(); }
 
     static bool crate_at(float x, float z)
     {

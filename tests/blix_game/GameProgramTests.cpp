@@ -8,24 +8,17 @@
 #include "Image.h"
 #include "Inicializacia.h"
 
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
+#include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramTest.h"
 
 namespace {
 
@@ -34,50 +27,8 @@ using namespace std::chrono_literals;
 
 const std::string kMedia = fs::path(BLIX_EXECUTABLE).parent_path().string() + "/media/";
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned long> pixels;  // 0xRRGGBB
-    unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
-// X errors (a window not yet mapped, or gone) give an empty picture instead
-// of Xlib's default handler ending the test.
-int ignore_x_error(Display*, XErrorEvent*) { return 0; }
-
-Picture grab(unsigned long window)
-{
-    Picture picture;
-    XSetErrorHandler(ignore_x_error);
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return picture;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                      AllPlanes, ZPixmap)) {
-            picture.width = attributes.width;
-            picture.height = attributes.height;
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-            XDestroyImage(image);
-        }
-    }
-    XCloseDisplay(display);
-    return picture;
-}
+using testsupport::changed_pixels;
+using testsupport::Picture;
 
 // Whether the window shows the picture `file` of the screens folder, drawn at
 // (left, top) in its own size: samples on a grid, outside `skip` (x, y, w,
@@ -86,36 +37,10 @@ bool shows(const Picture& shown, const std::string& file, std::array<int, 4> ski
            int top = 0)
 {
     auto image = blix::assets::load_image(kMedia + "Maps/plocha/" + file);
-    if (!image || shown.width != 640 || shown.height != 480 || left + image->width > 640 ||
-        top + image->height > 480)
+    if (!image || shown.width != 640 || shown.height != 480)
         return false;
-    const int step = image->width < 640 ? 4 : 16;
-    int samples = 0, close = 0;
-    for (int y = step / 2; y < image->height; y += step)
-        for (int x = step / 2; x < image->width; x += step) {
-            if (x >= skip[0] && x < skip[0] + skip[2] && y >= skip[1] && y < skip[1] + skip[3])
-                continue;
-            const std::uint8_t* p = &image->pixels[(std::size_t(y) * std::size_t(image->width) + std::size_t(x)) * 4];
-            const unsigned long s = shown.at(left + x, top + y);
-            const int d = std::max({std::abs(int(s >> 16 & 0xFF) - p[0]), std::abs(int(s >> 8 & 0xFF) - p[1]),
-                                    std::abs(int(s & 0xFF) - p[2])});
-            ++samples;
-            close += d <= 24;
-        }
-    return samples > 0 && close >= samples * 95 / 100;
-}
-
-// Pixels that differ clearly between two pictures inside a rectangle.
-int changed_pixels(const Picture& a, const Picture& b, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const unsigned long p = a.at(x, y), q = b.at(x, y);
-            n += std::abs(int(p >> 16 & 0xFF) - int(q >> 16 & 0xFF)) + std::abs(int(p >> 8 & 0xFF) - int(q >> 8 & 0xFF)) +
-                     std::abs(int(p & 0xFF) - int(q & 0xFF)) > 60;
-        }
-    return n;
+    return testsupport::shows_rgba(shown, image->pixels.data(), image->width, image->height, left, top,
+                                   image->width < 640 ? 4 : 16, skip);
 }
 
 // Where a point of the arena lands in the 640 x 480 window: the game's camera,
@@ -169,91 +94,32 @@ int white_pixels(const Picture& p, int left, int top, int right, int bottom)
     return n;
 }
 
-class GameProgram : public ::testing::Test {
+class GameProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display";
-        folder = fs::temp_directory_path() / ("blix-game-program-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(99);
-            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr) ||
-                !std::freopen("/dev/null", "w", stdout))
-                _exit(98);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(BLIX_EXECUTABLE, BLIX_EXECUTABLE, static_cast<char*>(nullptr));
-            _exit(97);
-        }
-        for (int i = 0; i < 100 && window.empty(); ++i) {
-            std::istringstream ids(run("xdotool search --pid " + std::to_string(pid) + " --name ZERADED 2>/dev/null"));
-            ids >> window;
-            if (window.empty())
-                std::this_thread::sleep_for(50ms);
-        }
-        ASSERT_FALSE(window.empty()) << errors();
+        only_when_shown = true;
+        start_in_window("blix-game-program-", BLIX_EXECUTABLE, true);
     }
 
     void TearDown() override
     {
         if (!window.empty())
-            run("xdotool keyup Shift_R Left Escape 2>/dev/null");
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        fs::remove_all(folder);
+            testsupport::run("xdotool keyup Shift_R Left Escape 2>/dev/null");
+        ProgramTest::TearDown();
     }
 
-    void key_down(const std::string& key) { run("xdotool windowfocus --sync " + window + " keydown " + key); }
-    void key_up(const std::string& key) { run("xdotool keyup " + key); }
-    // Held long enough for a key poll to see it.
-    void hold(const std::string& key, const char* seconds = "0.4")
+    void key_down(const std::string& key)
     {
-        run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + seconds + " keyup " + key);
+        testsupport::run("xdotool windowfocus --sync " + window + " keydown " + key);
     }
-    Picture picture() { return grab(std::stoul(window)); }
+    void key_up(const std::string& key) { testsupport::run("xdotool keyup " + key); }
 
     // Waits until the window shows the picture; false after `limit`.
     bool wait_for(const std::string& file, std::chrono::milliseconds limit, std::array<int, 4> skip = {0, 0, 0, 0})
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (shows(picture(), file, skip))
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
+        return wait_until([&](const Picture& p) { return shows(p, file, skip); }, limit);
     }
-
-    int wait_exit(std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-    std::string errors()
-    {
-        std::ifstream in(folder / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path folder;
-    pid_t pid = -1;
-    std::string window;
 };
 
 // The crate the red player walks into first, going left from its start along

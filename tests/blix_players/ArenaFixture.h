@@ -17,6 +17,7 @@
 #include "GameHooks.h"
 #include "GameRules.h"
 #include "GameWorld.h"
+#include "HeadlessGame.h"
 #include "Help.h"
 #include "Inicializacia.h"
 #include "Level.h"
@@ -25,27 +26,20 @@
 #include "QuarvikLibrary.h"
 #include "Scena_3D.h"
 #include "SubMain.h"
+#include "TestFiles.h"
 
 namespace players_tests {
 
 class Arena : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!blix::quarvik().handle) {
-            std::string error;
-            ASSERT_TRUE(blix::load_quarvik(BLIX_QUARVIK_LIBRARY, blix::quarvik(), error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY); }
 
     void SetUp() override
     {
         using namespace blix;
         game_hooks() = GameHooks{};
         // The collision library writes its log.txt into the working folder.
-        folder = std::filesystem::temp_directory_path() /
-                 ("blix-players-" + std::to_string(getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = testsupport::test_folder("blix-players-");
         std::filesystem::create_directories(folder);
         previous_folder = std::filesystem::current_path();
         std::filesystem::current_path(folder);
@@ -53,30 +47,16 @@ protected:
         Main_Window = &window;
         window.set_tick_step(20);
         Build_Media_Paths(BLIX_PROGRAM_FOLDER);
-        ASSERT_TRUE(Init_Direct3D(window, 640, 480, kFalse, 23, 80, 32));
-        Running = kTrue;
-        Init_Keyboard(window);
-        Create_Font("Curier NEW", Font_Size);
-        Set_Point_Sprites();
-        Set_Projection(0.1f, 100.0f);
-        Install_Overlay_Hooks();
-        Install_Game_Hooks();
+        ASSERT_NO_FATAL_FAILURE(testsupport::open_game_shell(window));
         Frame_Factor = 1;
-        Bombs = {};
-        Bomb_Cooldown = 0;
-        Reset_Losses();
-        Reset_Statistics();
+        testsupport::clear_match();
     }
 
     void TearDown() override
     {
         using namespace blix;
         Player_Controls() = nullptr;
-        Running = kFalse;
-        Release_All();
-        game_hooks() = GameHooks{};
-        Main_Window = nullptr;
-        Game_Random = [] { return Rnd(); };
+        testsupport::close_game_shell();
         if (!previous_folder.empty())
             std::filesystem::current_path(previous_folder);
         std::filesystem::remove_all(folder);
@@ -97,9 +77,7 @@ protected:
     void start_round(int level, std::int32_t mode)
     {
         using namespace blix;
-        Game_Mode = mode;
-        Round_Over = Hit_Registered = Match_Aborted = kFalse;
-        Round_End_Timer = 0;
+        testsupport::new_round(mode);
         if (!assets_loaded) {
             Load_Game_Assets();
             assets_loaded = true;
@@ -118,23 +96,14 @@ protected:
     void frame()
     {
         using namespace blix;
-        Update_Player(0);
-        Update_Player(1);
-        Update_Round();
-        Main_Scene().render(fill_mode::kSolid, true, false);
+        testsupport::play_pass();
         Particles().UpdateParticle();
         // The headless device keeps every draw: only the last pass's are of use.
         if (window.device())
             window.device()->clear_records();
     }
 
-    static int crates_left()
-    {
-        int n = 0;
-        for (const blix::Scene_Instance& o : blix::Main_Scene().objects())
-            n += o.exists != blix::kFalse && o.event == blix::Fit_Name("None");
-        return n;
-    }
+    static int crates_left() { return testsupport::crates_left(); }
 
     static int objects_left()
     {

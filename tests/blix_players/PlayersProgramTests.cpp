@@ -6,23 +6,13 @@
 
 #include "Image.h"
 
-// After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramTest.h"
 
 namespace {
 
@@ -31,44 +21,8 @@ using namespace std::chrono_literals;
 
 const std::string kMedia = fs::path(BLIX_EXECUTABLE).parent_path().string() + "/media/";
 
-std::string run(const std::string& command)
-{
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        pclose(pipe);
-    }
-    return out;
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned long> pixels; // 0xRRGGBB
-    unsigned long at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
-
-Picture grab(unsigned long window)
-{
-    Picture picture;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return picture;
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, window, &attributes))
-        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
-                                      AllPlanes, ZPixmap)) {
-            picture.width = attributes.width;
-            picture.height = attributes.height;
-            for (int y = 0; y < attributes.height; ++y)
-                for (int x = 0; x < attributes.width; ++x)
-                    picture.pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
-            XDestroyImage(image);
-        }
-    XCloseDisplay(display);
-    return picture;
-}
+using testsupport::changed_pixels;
+using testsupport::Picture;
 
 // Whether the 640 x 480 window shows the picture `file` of the screens folder
 // at (left, top): nearly all samples close.
@@ -77,95 +31,12 @@ bool shows(const Picture& shown, const std::string& file, int left = 0, int top 
     auto image = blix::assets::load_image(kMedia + "Maps/plocha/" + file);
     if (!image || shown.width != 640 || shown.height != 480)
         return false;
-    int samples = 0, close = 0;
-    for (int y = 2; y < image->height; y += 4)
-        for (int x = 2; x < image->width; x += 4) {
-            const std::uint8_t* p = &image->pixels[(std::size_t(y) * std::size_t(image->width) + std::size_t(x)) * 4];
-            const unsigned long s = shown.at(left + x, top + y);
-            const int d = std::max({std::abs(int(s >> 16 & 0xFF) - p[0]), std::abs(int(s >> 8 & 0xFF) - p[1]),
-                                    std::abs(int(s & 0xFF) - p[2])});
-            ++samples;
-            close += d <= 24;
-        }
-    return samples > 0 && close >= samples * 95 / 100;
+    return testsupport::shows_rgba(shown, image->pixels.data(), image->width, image->height, left, top, 4);
 }
 
-int changed_pixels(const Picture& a, const Picture& b, int left, int top, int right, int bottom)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const unsigned long p = a.at(x, y), q = b.at(x, y);
-            n += std::abs(int(p >> 16 & 0xFF) - int(q >> 16 & 0xFF)) + std::abs(int(p >> 8 & 0xFF) - int(q >> 8 & 0xFF)) +
-                     std::abs(int(p & 0xFF) - int(q & 0xFF)) > 60;
-        }
-    return n;
-}
-
-class PlayersProgram : public ::testing::Test {
+class PlayersProgram : public testsupport::ProgramTest {
 protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "no display";
-        folder = fs::temp_directory_path() / ("blix-players-program-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir(folder.c_str()) != 0)
-                _exit(99);
-            if (!std::freopen((folder / "stderr.txt").c_str(), "w", stderr))
-                _exit(98);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(BLIX_EXECUTABLE, BLIX_EXECUTABLE, static_cast<char*>(nullptr));
-            _exit(97);
-        }
-        for (int i = 0; i < 100 && window.empty(); ++i) {
-            std::istringstream ids(run("xdotool search --pid " + std::to_string(pid) + " --name ZERADED 2>/dev/null"));
-            ids >> window;
-            if (window.empty())
-                std::this_thread::sleep_for(50ms);
-        }
-        ASSERT_FALSE(window.empty());
-    }
-
-    void TearDown() override
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        fs::remove_all(folder);
-    }
-
-    void hold(const std::string& key, const char* seconds = "0.4")
-    {
-        run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + seconds + " keyup " + key);
-    }
-    Picture picture() { return grab(std::stoul(window)); }
-
-    bool wait_until(const std::function<bool(const Picture&)>& test, std::chrono::milliseconds limit)
-    {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (test(picture()))
-                return true;
-            std::this_thread::sleep_for(100ms);
-        }
-        return false;
-    }
-
-    std::string errors()
-    {
-        std::ifstream in(folder / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path folder;
-    pid_t pid = -1;
-    std::string window;
+    void SetUp() override { start_in_window("blix-players-program-", BLIX_EXECUTABLE); }
 };
 
 TEST_F(PlayersProgram, KeySixLetsTheComputerPlayBlueAndAltEnterGoesFullScreenAndBack)
