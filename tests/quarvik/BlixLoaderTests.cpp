@@ -66,7 +66,7 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
     }
     // Sanitizer builds: the window's system libraries keep some memory for good.
     const std::string suppressions =
-        "LSAN_OPTIONS=suppressions=" + (fs::path(__FILE__).parent_path().parent_path() / "blix_platform" / "system-leaks.supp").string();
+        std::string("LSAN_OPTIONS=suppressions=") + SYSTEM_LEAKS_SUPPRESSIONS;
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
