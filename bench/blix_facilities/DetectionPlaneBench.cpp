@@ -72,7 +72,9 @@ bool same_answers(Detekcna_rovina& p)
     return true;
 }
 
-void QueryScan(benchmark::State& state)
+// One query over the same floor and points; `scan` picks the grid scan or the
+// direct look-up. Both must agree before either is timed.
+void Query(benchmark::State& state, bool scan)
 {
     Detekcna_rovina& p = plane(int(state.range(0)));
     if (!same_answers(p)) {
@@ -80,23 +82,13 @@ void QueryScan(benchmark::State& state)
         return;
     }
     std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(p.Over_Bod_v_Det_rov_scan(points()[i++ & 4095]));
-}
-BENCHMARK(QueryScan)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
-
-void QueryDirect(benchmark::State& state)
-{
-    Detekcna_rovina& p = plane(int(state.range(0)));
-    if (!same_answers(p)) {
-        state.SkipWithError("the scan and the look-up disagree");
-        return;
+    for (auto _ : state) {
+        const auto& point = points()[i++ & 4095];
+        benchmark::DoNotOptimize(scan ? p.Over_Bod_v_Det_rov_scan(point) : p.Over_Bod_v_Det_rov(point));
     }
-    std::size_t i = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(p.Over_Bod_v_Det_rov(points()[i++ & 4095]));
 }
-BENCHMARK(QueryDirect)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Query, Scan, true)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Query, Direct, false)->Arg(25)->Arg(50)->Arg(99)->Unit(benchmark::kMicrosecond);
 
 void BuildGrid(benchmark::State& state)
 {

@@ -226,6 +226,10 @@ void Start_Game()
 {
     Create_Font("Curier NEW", Font_Size);
     call_hook(game_hooks().Setup_Level, static_cast<int>(Selected_Level));
+    // A click made on the menu is not the first pass's click.
+    Mouse_Down = kFalse;
+    Mouse_Button = 0;
+    form1().pass_saw_mouse();
     Start_Round();
 }
 

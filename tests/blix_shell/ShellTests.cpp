@@ -353,6 +353,16 @@ TEST_F(Shell, MouseEventsReachTheGlobalsAndAreClearedEveryGamePass)
     // release after that pass leaves pass 5 with nothing.
     EXPECT_EQ(seen_buttons, (std::vector<int>{2, 0, 1, 1, 0}));
     EXPECT_EQ(Mouse_Down, kFalse);
+
+    // A quick click on the menu does not reach the level it starts.
+    window.queue_mouse_down(mouse_button::kRight, 5, 5);
+    window.queue_mouse_up(mouse_button::kRight, 5, 5);
+    each_pass = nullptr;
+    Pump_Messages();
+    EXPECT_EQ(Mouse_Down, kTrue);
+    Start_Game();
+    EXPECT_EQ(Mouse_Down, kFalse);
+    EXPECT_EQ(Mouse_Button, 0);
 }
 
 TEST_F(Shell, StartUpMakesTheDeviceTheGameExpects)
