@@ -82,7 +82,11 @@ bool check_jpeg(std::span<const std::uint8_t> bytes, int max_side, std::string& 
     std::uint32_t width = 0, height = 0;
     std::uint64_t blocks = 0;
     std::uint64_t coded_bytes = 0;
-    bool frame = false, scan = false;
+    bool frame = false, scan = false, progressive = false;
+    // Tables a scan decodes with must have been defined before it: the
+    // decoder would otherwise work from tables the file never gave.
+    bool quant_defined[4] = {}, huffman_defined[2][4] = {};
+    std::uint8_t component_ids[4] = {}, component_quant[4] = {}, frame_components = 0;
     for (;;) {
         if (cur.remaining() < 2) {
             error = "pixel data: the file ends before the image does";
@@ -114,9 +118,9 @@ bool check_jpeg(std::span<const std::uint8_t> bytes, int max_side, std::string& 
             std::uint32_t hmax = 1, vmax = 1;
             std::uint8_t sampling[4] = {0x11, 0x11, 0x11, 0x11};
             for (std::uint8_t i = 0; i < components && i < 4; ++i) {
-                cur.skip(1);
+                component_ids[i] = cur.u8();
                 sampling[i] = cur.u8();
-                cur.skip(1);
+                component_quant[i] = cur.u8();
                 hmax = std::max<std::uint32_t>(hmax, sampling[i] >> 4);
                 vmax = std::max<std::uint32_t>(vmax, sampling[i] & 15);
             }
@@ -131,6 +135,63 @@ bool check_jpeg(std::span<const std::uint8_t> bytes, int max_side, std::string& 
                 blocks += ((w_i + 7) / 8) * ((h_i + 7) / 8);
             }
             frame = true;
+            progressive = code == 0xc2;
+            frame_components = components;
+        } else if (code == 0xdb || code == 0xc4) {
+            // Quantization or Huffman tables, each headed by its class and number.
+            const std::size_t end = start + length;
+            while (cur.position() + (code == 0xdb ? 1 : 17) <= end) {
+                const std::uint8_t head = cur.u8();
+                const std::uint8_t kind = head >> 4, number = head & 15;
+                std::size_t size = 0;
+                if (code == 0xdb) {
+                    size = kind ? 128 : 64;
+                } else {
+                    for (int i = 0; i < 16; ++i) size += cur.u8();
+                }
+                if (cur.position() + size > end) break;  // the decoder refuses such a segment
+                cur.skip(size);
+                if (number > 3) continue;
+                if (code == 0xdb) quant_defined[number] = true;
+                else if (kind <= 1) huffman_defined[kind][number] = true;
+            }
+        } else if (code == 0xda) {
+            if (!frame) {
+                error = "header: a scan comes before the frame header";
+                return false;
+            }
+            const std::uint8_t count = cur.u8();
+            std::uint8_t selectors[4][2] = {};
+            for (std::uint8_t i = 0; i < count && i < 4; ++i) {
+                selectors[i][0] = cur.u8();
+                selectors[i][1] = cur.u8();
+            }
+            const std::uint8_t spectral_start = cur.u8();
+            cur.skip(1);
+            const std::uint8_t approximation_high = cur.u8() >> 4;
+            // Baseline scans decode with both tables; a progressive scan with the
+            // DC table on its first DC pass and the AC table on its AC passes.
+            const bool needs_dc = !progressive || (spectral_start == 0 && approximation_high == 0);
+            const bool needs_ac = !progressive || spectral_start > 0;
+            for (std::uint8_t i = 0; i < count && i < 4 && !cur.failed(); ++i) {
+                const std::uint8_t dc = selectors[i][1] >> 4, ac = selectors[i][1] & 15;
+                for (std::uint8_t c = 0; c < frame_components; ++c) {
+                    if (component_ids[c] != selectors[i][0]) continue;
+                    const std::uint8_t quant = component_quant[c];
+                    if (quant > 3 || !quant_defined[quant]) {
+                        error = "pixel data: component " + std::to_string(selectors[i][0]) + " uses quantization table " + std::to_string(quant) +
+                                ", which the file does not define before its scan";
+                        return false;
+                    }
+                    if ((needs_dc && (dc > 3 || !huffman_defined[0][dc])) || (needs_ac && (ac > 3 || !huffman_defined[1][ac]))) {
+                        const bool dc_missing = needs_dc && (dc > 3 || !huffman_defined[0][dc]);
+                        error = std::string("pixel data: a scan uses Huffman table ") + (dc_missing ? "DC " : "AC ") +
+                                std::to_string(dc_missing ? dc : ac) + ", which the file does not define before it";
+                        return false;
+                    }
+                    break;
+                }
+            }
         } else if (code >= 0xc3 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc) {
             error = "header: coding process " + std::to_string(code - 0xc0) + " is not supported";
             return false;

@@ -203,6 +203,20 @@ TEST(ImageReader, RefusesOtherFormatsShortDataAndOversizedPictures) {
             break;
         }
     }
+    // A scan naming Huffman tables, and a frame naming a quantization table,
+    // that the file never defines.
+    const auto patched_after = [&](std::uint8_t marker, std::size_t offset, std::uint8_t value) {
+        Bytes b = jpg;
+        for (std::size_t i = 2; i + offset < b.size(); ++i) {
+            if (b[i] == 0xff && b[i + 1] == marker) {
+                b[i + offset] = value;
+                break;
+            }
+        }
+        return b;
+    };
+    const Bytes undefined_huffman = patched_after(0xda, 6, 0x23);  // first component: DC 2, AC 3
+    const Bytes undefined_quant = patched_after(0xc0, 12, 3);      // first component: table 3
     const auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     const auto first = [](const Bytes& b, std::size_t n) { return Bytes(b.begin(), b.begin() + std::ptrdiff_t(std::min(n, b.size()))); };
     struct Case { const char* what; Bytes file; const char* reason; };
@@ -215,6 +229,8 @@ TEST(ImageReader, RefusesOtherFormatsShortDataAndOversizedPictures) {
         {"JPEG cut in half", first(jpg, jpg.size() / 2), "ends before the image does"},
         {"JPEG without its end marker", first(jpg, jpg.size() - 2), "ends before the image does"},
         {"JPEG claiming 8000x8000", big_jpg, "cannot hold the 8000x8000 image"},
+        {"JPEG scan with undefined Huffman tables", undefined_huffman, "Huffman table DC 2, which the file does not define"},
+        {"JPEG frame with an undefined quantization table", undefined_quant, "quantization table 3, which the file does not define"},
         {"TGA", tga, "not a BMP, JPEG or DDS image"},
         {"Radiance HDR", hdr, "not a BMP, JPEG or DDS image"},
         {"PPM header claiming 16384x16384", text("P6\n16384 16384\n255\n"), "not a BMP, JPEG or DDS image"},
