@@ -1,9 +1,10 @@
 # What `cmake --install build --prefix P` puts where. Each program keeps the
 # layout it has in the build tree, in a folder of its own below P/lib/zeraded/:
-#   P/lib/zeraded/blix/       blix, dll/Quarvik_C_dll.so, media/
+#   P/lib/zeraded/blix/       blix, blix_showcase, dll/Quarvik_C_dll.so, media/
 #   P/lib/zeraded/plinkadex/  Plinkadex, sprites/, fonts/, sounds/, music/, maps/
-# and P/bin/ gets the names players type: blix is a relative symbolic link
-# (blix finds its folder through /proc/self/exe), Plinkadex a small launcher.
+# and P/bin/ gets the names players type: blix and blix_showcase are relative
+# symbolic links (both find their folder through /proc/self/exe), Plinkadex a
+# small launcher.
 # Nothing is written to the program folders at run time when they cannot be
 # written: the games then keep their files in the user's data folder
 # ($XDG_DATA_HOME/zeraded/..., by default ~/.local/share/zeraded/...).
@@ -20,6 +21,12 @@ if(TARGET blix AND TARGET Quarvik_C_dll)
   file(MAKE_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/install-links")
   file(CREATE_LINK "../${ZERADED_BLIX_INSTALL_DIR}/blix" "${blix_link}" SYMBOLIC)
   install(FILES "${blix_link}" DESTINATION bin)
+  if(TARGET blix_showcase)
+    install(TARGETS blix_showcase RUNTIME DESTINATION ${ZERADED_BLIX_INSTALL_DIR})
+    set(showcase_link "${CMAKE_CURRENT_BINARY_DIR}/install-links/blix_showcase")
+    file(CREATE_LINK "../${ZERADED_BLIX_INSTALL_DIR}/blix_showcase" "${showcase_link}" SYMBOLIC)
+    install(FILES "${showcase_link}" DESTINATION bin)
+  endif()
 endif()
 
 if(TARGET Plinkadex)

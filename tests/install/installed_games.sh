@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An installed blix runs from a read-only prefix: its program folder cannot be
 # written, so its log goes to the player's data folder, and Escape on the
-# menu ends it with status 0. The installed Plinkadex then runs from the same
+# menu ends it with status 0; so does the installed showcase. The installed Plinkadex then runs from the same
 # prefix and, asked to quit, keeps its options in the player's data folder.
 # The trees are made in a temporary folder; only CMake's install manifest is
 # left in the build folder.
@@ -31,7 +31,7 @@ case "$kind" in
     cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
     deb=$(ls "$work"/package/*.deb)
     contents=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/blix ./usr/bin/Plinkadex ./usr/lib/zeraded/blix/dll/Quarvik_C_dll.so \
+    for f in ./usr/bin/blix ./usr/bin/blix_showcase ./usr/bin/Plinkadex ./usr/lib/zeraded/blix/dll/Quarvik_C_dll.so \
              ./usr/lib/zeraded/blix/media/Maps/plocha/UVOD.bmp ./usr/lib/zeraded/plinkadex/sprites/; do
       grep -q " $f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
     done
@@ -103,6 +103,33 @@ data="$home/.local/share/zeraded/blix"
 written=$(find "$root" -newer "$work/stderr.txt" -print)
 [ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
 echo "$kind: blix ran from a read-only prefix; its log is in $data"
+
+# The showcase beside it, through its own link, the same way.
+[ -L "$root/usr/bin/blix_showcase" ] && [ -x "$program/blix_showcase" ] || { echo "the showcase is not installed"; exit 1; }
+env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$root/usr/bin/blix_showcase" 2>"$work/showcase.txt" &
+pid=$!
+window=$(timeout 20 xdotool search --sync --pid "$pid" --name 'blix showcase' | head -n 1) ||
+  { echo "no showcase window"; cat "$work/showcase.txt"; exit 1; }
+sleep 0.5
+status=
+for attempt in 1 2 3 4 5; do
+  xdotool windowfocus --sync "$window" keydown Escape sleep 0.4 keyup Escape 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid" && status=0 || status=$?
+      break 2
+    fi
+    sleep 0.1
+  done
+done
+pid_left=$pid
+pid=
+[ -n "$status" ] || { kill -KILL "$pid_left" 2>/dev/null || true; echo "Escape did not end the showcase"; cat "$work/showcase.txt"; exit 1; }
+[ "$status" = 0 ] || { echo "the showcase ended with status $status"; cat "$work/showcase.txt"; exit 1; }
+[ "$(cat "$start_in/log.txt")" = "someone else's notes" ] || { echo "the showcase touched the starting folder's log.txt"; exit 1; }
+written=$(find "$root" -newer "$work/stderr.txt" -print)
+[ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
+echo "$kind: blix_showcase ran from the same prefix"
 
 # Plinkadex from the same prefix. SDL turns SIGTERM into a quit request, and
 # the game's shut-down writes "options.dat".
