@@ -232,6 +232,7 @@ TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
     };
     const Shot shots[] = {{&run.start, {{7, 0, 5}, {-7, 0, -5}}},
                           {&run.play, {{7, 0, 5}, {-7, 0, -5}, {5.2f, 0, 5}, {-5.2f, 0, -5}, {6, 0, 5}, {7, 0, 4}}}};
+    float openFloor = 0;  // the floor away from the players, as the round starts
     for (const Shot& shot : shots) {
         std::map<char, std::vector<float>> lumas;
         for (int z = -6; z <= 6; ++z)
@@ -255,6 +256,8 @@ TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
             return v[v.size() / 2];
         };
         const float floor = median('f'), crate = median('c'), wall = median('w');
+        if (shot.frame == &run.start)
+            openFloor = floor;
         std::printf("arena %d: median brightness of floor %.0f, crates %.0f, walls %.0f\n", level, double(floor),
                     double(crate), double(wall));
         SCOPED_TRACE(::testing::Message() << "arena " << level << ": floor " << floor << ", crates " << crate << ", walls "
@@ -293,6 +296,27 @@ TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
     EXPECT_GE(std::min(width, height), cell / 2);
     EXPECT_LE(std::max(width, height), cell * 1.3f);
     EXPECT_GT(r / pixels, bl / pixels + 40) << "and it is red";
+
+    // The light pool under red, seen with red not drawn: the floor within half
+    // a cell of its feet is clearly brighter than the open floor, and reddish.
+    const Vector3 feet = screen(run.red.x, 0.0f, run.red.z);
+    double poolLuma = 0, poolRed = 0, poolBlue = 0;
+    int poolPixels = 0;
+    for (int y = int(feet.y - cell / 2); y <= int(feet.y + cell / 2); ++y)
+        for (int x = int(feet.x - cell / 2); x <= int(feet.x + cell / 2); ++x) {
+            if (x < 0 || y < 0 || x >= 640 || y >= 480 || std::hypot(float(x) - feet.x, float(y) - feet.y) > cell / 2)
+                continue;
+            const std::uint32_t p = run.withoutRed.at(x, y);
+            poolLuma += luma(p);
+            poolRed += double(p >> 16 & 0xFF);
+            poolBlue += double(p & 0xFF);
+            ++poolPixels;
+        }
+    ASSERT_GT(poolPixels, 0);
+    poolLuma /= poolPixels;
+    std::printf("arena %d: the floor under red %.0f, the open floor %.0f\n", level, poolLuma, double(openFloor));
+    EXPECT_GT(poolLuma, 1.5 * double(openFloor) + 10) << "a pool of light under red";
+    EXPECT_GT(poolRed, poolBlue) << "the pool takes red's colour";
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, GamePlay, ::testing::Values(1, 2, 3));
