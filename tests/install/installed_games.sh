@@ -70,6 +70,30 @@ if [ "$(id -u)" = 0 ]; then
   fi
 fi
 
+# Presses Escape in WINDOW until the program $pid ends (five tries); the
+# program NAME must end with status 0, else its STDERR file is shown.
+#   escape_ends WINDOW NAME STDERR
+escape_ends() {
+  local status= attempt
+  for attempt in 1 2 3 4 5; do
+    xdotool windowfocus --sync "$1" keydown Escape sleep 0.5 keyup Escape 2>/dev/null || true
+    for _ in $(seq 1 20); do
+      if ! kill -0 "$pid" 2>/dev/null; then
+        wait "$pid" && status=0 || status=$?
+        break 2
+      fi
+      sleep 0.1
+    done
+  done
+  local left=$pid
+  pid=
+  if [ -z "$status" ]; then
+    kill -KILL "$left" 2>/dev/null || true
+    echo "Escape did not end $2"; cat "$3"; exit 1
+  fi
+  [ "$status" = 0 ] || { echo "$2 ended with status $status"; cat "$3"; exit 1; }
+}
+
 cd "$start_in"
 env -u XDG_DATA_HOME HOME="$home" BLIX_MESSAGE_BOX=stderr "${as_player[@]}" \
   "$root/usr/bin/blix" 2>"$work/stderr.txt" &
@@ -78,24 +102,7 @@ pid=$!
 window=$(timeout 20 xdotool search --sync --pid "$pid" --name ZERADED | head -n 1) ||
   { echo "no window"; cat "$work/stderr.txt"; exit 1; }
 sleep 0.5
-status=
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$window" keydown Escape sleep 0.6 keyup Escape 2>/dev/null || true
-  for _ in $(seq 1 20); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && status=0 || status=$?
-      break 2
-    fi
-    sleep 0.1
-  done
-done
-pid_left=$pid
-pid=
-if [ -z "$status" ]; then
-  kill -KILL "$pid_left" 2>/dev/null || true
-  echo "Escape did not end blix"; cat "$work/stderr.txt"; exit 1
-fi
-[ "$status" = 0 ] || { echo "blix ended with status $status"; cat "$work/stderr.txt"; exit 1; }
+escape_ends "$window" blix "$work/stderr.txt"
 
 data="$home/.local/share/zeraded/blix"
 [ -s "$data/log.txt" ] || { echo "no log in the data folder $data"; ls -la "$home" "$data" 2>&1; exit 1; }
@@ -111,21 +118,7 @@ pid=$!
 window=$(timeout 20 xdotool search --sync --pid "$pid" --name 'blix showcase' | head -n 1) ||
   { echo "no showcase window"; cat "$work/showcase.txt"; exit 1; }
 sleep 0.5
-status=
-for attempt in 1 2 3 4 5; do
-  xdotool windowfocus --sync "$window" keydown Escape sleep 0.4 keyup Escape 2>/dev/null || true
-  for _ in $(seq 1 20); do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      wait "$pid" && status=0 || status=$?
-      break 2
-    fi
-    sleep 0.1
-  done
-done
-pid_left=$pid
-pid=
-[ -n "$status" ] || { kill -KILL "$pid_left" 2>/dev/null || true; echo "Escape did not end the showcase"; cat "$work/showcase.txt"; exit 1; }
-[ "$status" = 0 ] || { echo "the showcase ended with status $status"; cat "$work/showcase.txt"; exit 1; }
+escape_ends "$window" blix_showcase "$work/showcase.txt"
 [ "$(cat "$start_in/log.txt")" = "someone else's notes" ] || { echo "the showcase touched the starting folder's log.txt"; exit 1; }
 written=$(find "$root" -newer "$work/stderr.txt" -print)
 [ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
