@@ -108,15 +108,19 @@ void SdlHost::SetVideoMode(bool fullscreen) {
 void SdlHost::DrawFrame(Context& context) {
   if (!screen_) return;
   SDL_Surface* target = picture();
+  if ((target->flags & SDL_DOUBLEBUF) || target->format->BytesPerPixel != 1) {
+    // A real double buffer (never granted under X) holds the frame before last: drawn
+    // whole and flipped whole.
+    renderer_.Draw(target, context);
+    SDL_Flip(screen_);
+    exposed_ = false;
+    return;
+  }
   const std::vector<SDL_Rect>* drawn = renderer_.DrawChanges(target, context);
   if (exposed_) {
     changed_.Reset();
     scaler_.Reset();
     exposed_ = false;
-  }
-  if ((target->flags & SDL_DOUBLEBUF) || target->format->BytesPerPixel != 1) {
-    SDL_Flip(screen_);  // a real double buffer (never granted under X) is flipped whole
-    return;
   }
   // Only what changed since the last frame goes to the display: what the drawing says it
   // redrew, or else what differs from the copy of the last frame.
