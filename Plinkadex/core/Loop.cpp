@@ -101,8 +101,10 @@ void RunPass(Context& c) {
   // The press has been looked at once a step has run.
   if (stepped || c.programState != psGame) c.firePressed = false;
 
-  // In play, a frame is drawn only when something new is there to show.
+  // A frame is drawn only when something new is there to show: in the intro and the menu
+  // only a step moves anything.
   if (c.programState == psGame && !anyEvent && (c.paused || (!stepped && !AnythingMoving(c)))) return;
+  if ((c.programState == psIntro || c.programState == psMenu) && !anyEvent && !stepped) return;
   c.frameClock = c.host.Ticks();
   DrawFrame(c);
 }
@@ -321,6 +323,10 @@ void RunStep(Context& c) {
     if (c.Option(optStars) && c.stars) c.stars->Update();
   }
   ++c.tick;
+  // The title's stars show from step 280 of the intro on, and always behind the menu.
+  if (c.stars && (c.programState == psMenu || (c.programState == psIntro && c.tick >= 280))) {
+    for (int i = 0; i < kMenuStarMovesPerStep; ++i) c.stars->Update();
+  }
 }
 
 void GameStateTransitions(Context& c) {
@@ -359,12 +365,10 @@ void GameStateTransitions(Context& c) {
 void DrawFrame(Context& c) {
   switch (c.programState) {
     case psIntro:
-      if (c.tick >= 280 && c.stars) c.stars->Update();
       c.host.DrawFrame(c);
       if (c.tick >= 428) c.programState = psMenu;
       break;
     case psMenu:
-      if (c.stars) c.stars->Update();
       c.host.DrawFrame(c);
       break;
     case psExit:

@@ -12,6 +12,10 @@ struct InputEvent;
 constexpr unsigned kStepMs = 25;
 // Frame period of play, about 60 a second.
 constexpr unsigned kFrameMs = 16;
+// The intro's and the menu's stars move twice per step: the pace they always had when
+// each of a step's two loop passes drew a frame, now kept by the step clock so a pass
+// that has nothing new to show draws nothing.
+constexpr int kMenuStarMovesPerStep = 2;
 
 // Everything after the screen is open: the first level (or the given map), the music, the
 // star field and the step clock. mapTitle empty: start at the intro.

@@ -1,5 +1,6 @@
 #include "ChangedAreas.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plinkadex {
@@ -40,6 +41,26 @@ const std::vector<SDL_Rect>& ChangedAreas::Find(const SDL_Surface* picture) {
       rects_.push_back(SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(first),
                                 static_cast<Uint16>(right - left + 1), static_cast<Uint16>(last - first + 1)});
     }
+  }
+  return rects_;
+}
+
+const std::vector<SDL_Rect>& ChangedAreas::Known(const SDL_Surface* picture, const std::vector<SDL_Rect>& areas) {
+  const size_t size = static_cast<size_t>(picture->w) * static_cast<size_t>(picture->h);
+  if (last_.size() != size || picture->w != w_ || picture->h != h_ || picture->format->BytesPerPixel != 1) {
+    return Find(picture);
+  }
+  rects_.clear();
+  const Uint8* pixels = static_cast<const Uint8*>(picture->pixels);
+  for (const SDL_Rect& r : areas) {
+    const int x0 = std::max(0, static_cast<int>(r.x)), y0 = std::max(0, static_cast<int>(r.y));
+    const int x1 = std::min(w_, r.x + r.w), y1 = std::min(h_, r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) continue;
+    for (int y = y0; y < y1; ++y) {
+      std::memcpy(&last_[static_cast<size_t>(y) * w_ + x0], pixels + y * picture->pitch + x0, static_cast<size_t>(x1 - x0));
+    }
+    rects_.push_back(SDL_Rect{static_cast<Sint16>(x0), static_cast<Sint16>(y0), static_cast<Uint16>(x1 - x0),
+                              static_cast<Uint16>(y1 - y0)});
   }
   return rects_;
 }

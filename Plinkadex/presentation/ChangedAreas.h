@@ -18,6 +18,10 @@ class ChangedAreas {
   // differs from the last picture passed in; the whole picture the first time. Only the
   // picture's clip rectangle is compared, since nothing is drawn outside it. Keeps a copy.
   const std::vector<SDL_Rect>& Find(const SDL_Surface* picture);
+  // The same when the drawing already knows what it changed: takes those areas of picture
+  // into the copy and returns them, without comparing. Falls back to Find when there is no
+  // copy to keep up to date.
+  const std::vector<SDL_Rect>& Known(const SDL_Surface* picture, const std::vector<SDL_Rect>& areas);
 
  private:
   std::vector<Uint8> last_;

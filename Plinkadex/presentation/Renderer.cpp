@@ -199,7 +199,53 @@ void Renderer::DrawGameOverTable(SDL_Surface* screen, const Context& c) {
   }
 }
 
+bool Renderer::MenuLook::operator==(const MenuLook& o) const {
+  if (state != o.state || cursor != o.cursor || resumeState != o.resumeState || options != o.options ||
+      mouseSpeed != o.mouseSpeed) {
+    return false;
+  }
+  const auto& a = highScores.entries();
+  const auto& b = o.highScores.entries();
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].score != b[i].score || a[i].mapIndex != b[i].mapIndex) return false;
+  }
+  return true;
+}
+
+Renderer::MenuLook Renderer::LookOf(const Context& c) {
+  MenuLook look;
+  look.state = c.menuState;
+  look.cursor = c.menuCursor;
+  look.resumeState = c.resumeState;
+  for (size_t i = 0; i < look.options.size(); ++i) look.options[i] = c.options[i].value;
+  look.mouseSpeed = c.mouseSpeed;
+  if (c.menuState == msHighScores) look.highScores = c.highScores;
+  return look;
+}
+
+const std::vector<SDL_Rect>* Renderer::DrawChanges(SDL_Surface* screen, Context& c) {
+  if (c.programState != psMenu) {
+    Draw(screen, c);
+    return nullptr;
+  }
+  MenuLook look = LookOf(c);
+  if (!menuLookKnown_ || !(look == menuLook_)) {
+    menuLook_ = std::move(look);
+    menuLookKnown_ = true;
+    menuLayers_.StillChanged();
+  }
+  SDL_Surface* star = c.stars ? sprites_[ParticleSpriteId(c.stars->sprite())] : nullptr;
+  return menuLayers_.Draw(screen, c.stars.get(), star, [this](SDL_Surface* s) { DrawMenuStill(s, menuLook_); });
+}
+
+void Renderer::ScreenReopened() {
+  menuLayers_.ScreenChanged();
+  menuLayers_.StillChanged();
+}
+
 void Renderer::Draw(SDL_Surface* screen, Context& c) {
+  menuLayers_.ScreenChanged();  // whatever is drawn here is not the menu's last frame
   switch (c.programState) {
     case psIntro:
       DrawIntro(screen, c);
@@ -251,12 +297,16 @@ void Renderer::DrawIntro(SDL_Surface* screen, const Context& c) {
 void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
   FillBlack(screen);
   if (c.stars) DrawParticles(screen, *c.stars);
-  if (c.menuState != msOptions && c.menuState != msCredits && c.menuState != msHighScores) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  DrawMenuStill(screen, LookOf(c));
+}
+
+void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
+  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
   SDL_Surface* box = sprites_[SpriteId::Menu];
   const CFont& menu = fonts_.menu;
-  switch (c.menuState) {
+  switch (c.state) {
     case msMain:
-      DrawBox(screen, box, 6, 2 * c.menuCursor + 10, 2, 12);
+      DrawBox(screen, box, 6, 2 * c.cursor + 10, 2, 12);
       DrawText(screen, c.resumeState == 2 ? menu : fonts_.menuDark, 200, 208, "continue");
       DrawText(screen, menu, 196, 248, "new game");
       DrawText(screen, menu, 205, 288, "options");
@@ -266,7 +316,7 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
       DrawText(screen, menu, 219, 448, "exit");
       break;
     case msNewGame:
-      DrawBox(screen, box, 6, 2 * c.menuCursor + 10, 2, 12);
+      DrawBox(screen, box, 6, 2 * c.cursor + 10, 2, 12);
       DrawText(screen, menu, 206, 208, "newbie");
       DrawText(screen, menu, 186, 248, "experienced");
       DrawText(screen, menu, 206, 288, "master");
@@ -274,12 +324,12 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
       DrawText(screen, menu, 210, 368, "AAARGH");
       break;
     case msOptions: {
-      DrawBox(screen, box, 6, 2 * c.menuCursor + 8, 2, 12);
+      DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
       static const char* const kLabels[] = {"fullscreen", "music", "sound", "background", "stars", "explosions"};
       for (int line = 0; line < 6; ++line) {
         const int y = 168 + 40 * line;
         DrawText(screen, menu, 136, y, kLabels[line]);
-        const bool on = c.options[static_cast<size_t>(OptionForMenuLine(line))].value;
+        const bool on = c.options[static_cast<size_t>(OptionForMenuLine(line))];
         DrawSprite(screen, sprites_[on ? SpriteId::CheckOn : SpriteId::CheckOff], 328, y + 4);
       }
       DrawText(screen, menu, 136, 408, "mouse speed");

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "Font.h"
+#include "HighScores.h"
+#include "MenuLayers.h"
 #include "Sprites.h"
 
 namespace plinkadex {
@@ -31,6 +34,12 @@ class Renderer {
 
   // The frame for the program state (nothing for psExit).
   void Draw(SDL_Surface* screen, Context& context);
+  // The same frame, drawn where it can be only where it changed since the last one drawn
+  // on this screen by this call: returns those areas (the menu while only its stars move),
+  // or nullptr when any part of the screen may have changed.
+  const std::vector<SDL_Rect>* DrawChanges(SDL_Surface* screen, Context& context);
+  // The screen was reopened: the next frame is drawn whole.
+  void ScreenReopened();
 
   void DrawIntro(SDL_Surface* screen, const Context& context);
   void DrawMenu(SDL_Surface* screen, const Context& context);
@@ -48,6 +57,21 @@ class Renderer {
                       const std::string& heading, const std::string& footer);
 
  private:
+  // Everything the menu shows apart from its stars; the still part is drawn from this
+  // alone, so a frame whose look is unchanged differs only where the stars moved.
+  struct MenuLook {
+    TMenuState state = msMain;
+    int cursor = 0;
+    int resumeState = 1;
+    std::array<bool, kOptionCount> options{};
+    int mouseSpeed = 0;
+    HighScoreTable highScores;  // the high-score page only
+    bool operator==(const MenuLook& other) const;
+  };
+  static MenuLook LookOf(const Context& context);
+  // Title, highlight, texts and check boxes: the menu without its stars.
+  void DrawMenuStill(SDL_Surface* screen, const MenuLook& look);
+
   void DrawHelp(SDL_Surface* screen);
   void DrawCredits(SDL_Surface* screen);
   void DrawGameOverTable(SDL_Surface* screen, const Context& context);
@@ -62,6 +86,9 @@ class Renderer {
   std::array<SDL_Surface*, 9> shards_{};  // by brick colour
   std::array<Uint8, 256> dim_{};
   bool dimReady_ = false;
+  MenuLayers menuLayers_;
+  MenuLook menuLook_;
+  bool menuLookKnown_ = false;
 };
 
 // Level box label for the level-intro message, e.g. "newbie-1".

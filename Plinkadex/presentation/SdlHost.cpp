@@ -80,6 +80,7 @@ SdlHost::SdlHost(Renderer& renderer, Audio& audio, SDL_Surface* palette)
 SdlHost::~SdlHost() { SDL_FreeSurface(picture_); }
 
 void SdlHost::SetVideoMode(bool fullscreen) {
+  renderer_.ScreenReopened();
   if (fullscreen && desktopW_ >= 640 && desktopH_ >= 480 && (desktopW_ != 640 || desktopH_ != 480)) {
     // The desktop's own size and depth: the monitor keeps its mode, the picture is scaled.
     if (SDL_Surface* s = SDL_SetVideoMode(desktopW_, desktopH_, 0, SDL_SWSURFACE | SDL_FULLSCREEN)) {
@@ -107,18 +108,23 @@ void SdlHost::SetVideoMode(bool fullscreen) {
 void SdlHost::DrawFrame(Context& context) {
   if (!screen_) return;
   SDL_Surface* target = picture();
-  renderer_.Draw(target, context);
+  if ((target->flags & SDL_DOUBLEBUF) || target->format->BytesPerPixel != 1) {
+    // A real double buffer (never granted under X) holds the frame before last: drawn
+    // whole and flipped whole.
+    renderer_.Draw(target, context);
+    SDL_Flip(screen_);
+    exposed_ = false;
+    return;
+  }
+  const std::vector<SDL_Rect>* drawn = renderer_.DrawChanges(target, context);
   if (exposed_) {
     changed_.Reset();
     scaler_.Reset();
     exposed_ = false;
   }
-  if ((target->flags & SDL_DOUBLEBUF) || target->format->BytesPerPixel != 1) {
-    SDL_Flip(screen_);  // a real double buffer (never granted under X) is flipped whole
-    return;
-  }
-  // Only what changed since the last frame goes to the display.
-  const std::vector<SDL_Rect>& changed = changed_.Find(target);
+  // Only what changed since the last frame goes to the display: what the drawing says it
+  // redrew, or else what differs from the copy of the last frame.
+  const std::vector<SDL_Rect>& changed = drawn ? changed_.Known(target, *drawn) : changed_.Find(target);
   if (scaled_) {
     scaler_.Present(picture_, screen_, changed);
   } else if (!changed.empty()) {

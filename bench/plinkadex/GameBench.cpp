@@ -1,11 +1,12 @@
-// Cost of the game's work per 25 ms step and of drawing one playfield frame: both must stay
-// far below the step period so the loop spends its time asleep.
+// Cost of the game's work per 25 ms step and of drawing one playfield frame or one menu
+// frame: all must stay far below the step period so the loop spends its time asleep.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <filesystem>
 
+#include "ChangedAreas.h"
 #include "Context.h"
 #include "Fixtures.h"
 #include "Loop.h"
@@ -83,6 +84,42 @@ void BM_DrawPlayfield(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_DrawPlayfield)->Unit(benchmark::kMicrosecond);
+
+// One menu frame as the step leaves it (the stars moved twice): drawn whole and compared
+// with the last frame for what to show (arg 0), or redrawn and shown only where the stars
+// left and entered (arg 1). Neither counts sending the areas to the display.
+void BM_MenuFrame(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / "plinkadex_bench_media";
+  test::WriteFixtureMedia(dir);
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(dir.string() + "/");
+  fonts.Load(dir.string() + "/");
+  Renderer renderer(sprites, fonts);
+  SDL_Surface* screen = test::MakeIndexedSurface(640, 480, 0);
+  PrepareScreen(screen, sprites[SpriteId::Hud]);
+  NullHost host;
+  Context c(host);
+  c.programState = psMenu;
+  c.stars = std::make_unique<CStars>(ParticleSprite::Star, *c.random);
+  ChangedAreas changed;
+  const bool partial = state.range(0) != 0;
+  size_t areas = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kMenuStarMovesPerStep; ++i) c.stars->Update();
+    if (partial) {
+      const std::vector<SDL_Rect>* drawn = renderer.DrawChanges(screen, c);
+      areas += (drawn ? changed.Known(screen, *drawn) : changed.Find(screen)).size();
+    } else {
+      renderer.Draw(screen, c);
+      areas += changed.Find(screen).size();
+    }
+  }
+  state.counters["areas"] = benchmark::Counter(static_cast<double>(areas), benchmark::Counter::kAvgIterations);
+  SDL_FreeSurface(screen);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

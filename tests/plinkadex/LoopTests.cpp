@@ -88,6 +88,32 @@ TEST(Intro, RunsItsCourseOrEndsOnEscape) {
   EXPECT_LE(q.c.tick, 430);
 }
 
+// The menu's stars move twice per step whatever the loop does between steps, and a pass
+// that runs no step and sees no input draws nothing.
+TEST(Menu, StarsKeepTheirPaceAndOnlyAStepBringsAFrame) {
+  Program p;
+  p.Key(keys::Escape);
+  ASSERT_EQ(p.c.programState, psMenu);
+  CStars expected = *p.c.stars;
+  const int ticks = p.c.tick, frames = p.host.frames;
+  const uint32_t start = p.host.now;
+  int passes = 0;
+  while (p.host.now - start < 1000) {
+    RunPass(p.c);
+    ++passes;
+  }
+  const int steps = p.c.tick - ticks;
+  EXPECT_NEAR(steps, 40, 1);
+  EXPECT_GT(passes, steps);  // the passes that find exactly 25 ms
+  EXPECT_EQ(p.host.frames - frames, steps);
+  for (int i = 0; i < kMenuStarMovesPerStep * steps; ++i) expected.Update();
+  ASSERT_EQ(p.c.stars->particles().size(), expected.particles().size());
+  for (size_t i = 0; i < expected.particles().size(); ++i) {
+    EXPECT_EQ(p.c.stars->particles()[i].x, expected.particles()[i].x) << i;
+    EXPECT_EQ(p.c.stars->particles()[i].y, expected.particles()[i].y) << i;
+  }
+}
+
 TEST(Menu, CursorMovesWithinEachPage) {
   Program p;
   p.c.programState = psMenu;

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -14,6 +16,7 @@
 #include "FakeHost.h"
 #include "Fixtures.h"
 #include "Font.h"
+#include "Loop.h"
 #include "Renderer.h"
 #include "ScreenScaler.h"
 #include "SdlHost.h"
@@ -345,6 +348,64 @@ TEST_F(Media, PauseDimsThePlayfieldAndShardsTakeTheBricksColour) {
   EXPECT_EQ(At(s.screen, 80 + 10, 10), At(s.screen, 80 + 470, 470));
   EXPECT_EQ(At(s.screen, 5, 10), 200);  // outside the playfield: untouched
   EXPECT_EQ(At(s.screen, 80 + 8 * 20 + 30, 14 * 20 + 5), 101);  // the box's top edge tile
+}
+
+// The menu redrawn only where its stars moved must be the very picture the whole menu
+// gives, frame after frame and page after page, and the areas it reports must hold every
+// pixel that changed, or the display keeps stale stars.
+TEST_F(Media, MenuRedrawnWhereItsStarsMovedMatchesTheWholeMenu) {
+  Scene s(Folder());
+  s.c.programState = psMenu;
+  s.c.stars = std::make_unique<CStars>(ParticleSprite::Star, *s.c.random);
+  HighScore entry;
+  entry.name = "Zed";
+  entry.score = 1200;
+  s.c.highScores.Insert(entry);
+  Renderer renderer(s.sprites, s.fonts), whole(s.sprites, s.fonts);
+  SDL_Surface* expected = Screen(s.sprites[SpriteId::Hud]);
+  std::vector<Uint8> last(640 * 480);
+  auto pixels = [](SDL_Surface* surface) {
+    std::vector<Uint8> out(640 * 480);
+    for (int y = 0; y < 480; ++y) std::memcpy(&out[y * 640], static_cast<Uint8*>(surface->pixels) + y * surface->pitch, 640);
+    return out;
+  };
+  struct Page { TMenuState state; int cursor; };
+  int partial = 0;
+  for (const Page& page : {Page{msMain, 1}, Page{msMain, 4}, Page{msOptions, 2}, Page{msHighScores, 0}, Page{msHelp, 3}}) {
+    s.c.menuState = page.state;
+    s.c.menuCursor = page.cursor;
+    for (int frame = 0; frame < 40; ++frame) {
+      for (int k = 0; k < kMenuStarMovesPerStep; ++k) s.c.stars->Update();
+      if (page.state == msOptions && frame == 20) s.c.options[optSound].SetValue(false);
+      const std::vector<SDL_Rect>* areas = renderer.DrawChanges(s.screen, s.c);
+      SDL_FillRect(expected, nullptr, 0);
+      whole.DrawMenu(expected, s.c);
+      const std::vector<Uint8> now = pixels(s.screen);
+      ASSERT_EQ(now, pixels(expected)) << "page " << page.state << ", frame " << frame;
+      if (frame == 0 || (page.state == msOptions && frame == 20)) {
+        EXPECT_EQ(areas, nullptr) << "a new look is drawn whole";
+      } else {
+        ASSERT_NE(areas, nullptr) << "only the stars moved: page " << page.state << ", frame " << frame;
+        ++partial;
+        for (int y = 0; y < 480; ++y) {
+          for (int x = 0; x < 640; ++x) {
+            if (now[y * 640 + x] == last[y * 640 + x]) continue;
+            const bool inside = std::any_of(areas->begin(), areas->end(), [&](const SDL_Rect& r) {
+              return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+            });
+            ASSERT_TRUE(inside) << "changed pixel " << x << "," << y << " not reported";
+          }
+        }
+      }
+      last = now;
+    }
+    // A game frame in between: the menu after it is drawn whole again.
+    s.c.programState = psGame;
+    renderer.DrawChanges(s.screen, s.c);
+    s.c.programState = psMenu;
+  }
+  EXPECT_GT(partial, 150);
+  SDL_FreeSurface(expected);
 }
 
 TEST(ScreenScaler, FitsTheLargestFourByThreeCentred) {

@@ -93,6 +93,24 @@ class Expected {
     return defined ? static_cast<double>(wrong) / defined : 1.0;
   }
 
+  // Pixels in the region where the pictures are transparent and the screen is not black:
+  // whatever shows through them (the menu's stars, or stale ones).
+  int Foreign(const Shot& shot, SDL_Rect region, const std::function<void(SDL_Surface*)>& draw) const {
+    SDL_Surface* a = Layer(3, draw);
+    SDL_Surface* b = Layer(4, draw);
+    int count = 0;
+    for (int y = region.y; y < region.y + region.h; ++y) {
+      for (int x = region.x; x < region.x + region.w; ++x) {
+        if (static_cast<Uint8*>(a->pixels)[y * a->pitch + x] == static_cast<Uint8*>(b->pixels)[y * b->pitch + x]) continue;
+        const unsigned char* s = shot.At(x, y);
+        count += s[0] + s[1] + s[2] > 6;
+      }
+    }
+    SDL_FreeSurface(a);
+    SDL_FreeSurface(b);
+    return count;
+  }
+
   const SpriteSet& sprites_;
   const FontSet& fonts_;
 
@@ -359,6 +377,50 @@ TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
   EXPECT_TRUE(shows(SDL_Rect{80 + 40, 80, 400, 240}, [&](SDL_Surface* s) {
     renderer.DrawScoreTable(s, table, -1, 4, "high scores", "Escape returns to the menu");
   }));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// The menu in a window with its stars: they move from one look to the next, leave no trail
+// behind (only what they left and entered is redrawn and shown), and the title, highlight
+// and items stay whole over them.
+TEST_F(WindowRun, MenuStarsMoveBehindAWholeMenuAndLeaveNoTrail) {
+  std::ofstream(work_ / "options.dat", std::ios::binary) << std::string("\x01\x01\x01\x01\x01\x00", 6);
+  Start();
+  ASSERT_FALSE(window_.empty());
+  std::this_thread::sleep_for(1s);
+  Hold("Escape");  // the menu, cursor on "new game"
+  SpriteSet sprites;
+  FontSet fonts;
+  sprites.Load(work_.string() + "/");
+  fonts.Load(work_.string() + "/");
+  Expected expected(sprites, fonts);
+  auto menu = [&](SDL_Surface* s) {
+    DrawSprite(s, sprites[SpriteId::Title], 40, 48);
+    DrawBox(s, sprites[SpriteId::Menu], 6, 12, 2, 12);
+    DrawText(s, fonts.menuDark, 200, 208, "continue");
+    DrawText(s, fonts.menu, 196, 248, "new game");
+    DrawText(s, fonts.menu, 205, 288, "options");
+    DrawText(s, fonts.menu, 219, 328, "help");
+    DrawText(s, fonts.menu, 204, 368, "credits");
+    DrawText(s, fonts.menu, (480 - TextWidth(fonts.menu, "high scores")) / 2, 408, "high scores");
+    DrawText(s, fonts.menu, 219, 448, "exit");
+  };
+  const SDL_Rect field{80, 0, 480, 480};
+  SDL_Surface* star = sprites[SpriteId::Star];
+  const int most = 64 * star->w * star->h;  // every star in the open, none overlapping
+  std::vector<Shot> shots(3);
+  for (size_t i = 0; i < shots.size(); ++i) {
+    std::this_thread::sleep_for(i == 0 ? 500ms : 1500ms);
+    ASSERT_TRUE(Screenshot(shots[i]));
+    int compared = 0;
+    EXPECT_LT(expected.Mismatch(shots[i], field, menu, &compared), 0.01) << "shot " << i;
+    EXPECT_GT(compared, 5000);
+    const int stars = expected.Foreign(shots[i], field, menu);
+    EXPECT_GT(stars, 0) << "no stars in shot " << i;
+    EXPECT_LE(stars, most) << "more than the stars show through in shot " << i << ": a trail";
+  }
+  EXPECT_NE(shots[0].rgb, shots[1].rgb) << "the stars did not move";
+  EXPECT_NE(shots[1].rgb, shots[2].rgb) << "the stars did not move";
   EXPECT_EQ(Quit(), 0);
 }
 
