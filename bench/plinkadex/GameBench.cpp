@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "ChangedAreas.h"
 #include "Context.h"
@@ -64,24 +65,39 @@ void BM_GameStep(benchmark::State& state) {
 }
 BENCHMARK(BM_GameStep);
 
-void BM_DrawPlayfield(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "plinkadex_bench_media";
-  test::WriteFixtureMedia(dir);
+// The fixture media loaded, a renderer and a prepared 640x480 screen; the media
+// folder and the screen go when the benchmark ends.
+struct DrawingSetUp {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / "plinkadex_bench_media";
   SpriteSet sprites;
   FontSet fonts;
-  sprites.Load(dir.string() + "/");
-  fonts.Load(dir.string() + "/");
-  Renderer renderer(sprites, fonts);
-  SDL_Surface* screen = test::MakeIndexedSurface(640, 480, 0);
-  PrepareScreen(screen, sprites[SpriteId::Hud]);
+  std::unique_ptr<Renderer> renderer;
+  SDL_Surface* screen = nullptr;
+
+  DrawingSetUp() {
+    test::WriteFixtureMedia(dir);
+    sprites.Load(dir.string() + "/");
+    fonts.Load(dir.string() + "/");
+    renderer = std::make_unique<Renderer>(sprites, fonts);
+    screen = test::MakeIndexedSurface(640, 480, 0);
+    PrepareScreen(screen, sprites[SpriteId::Hud]);
+  }
+  ~DrawingSetUp() {
+    SDL_FreeSurface(screen);
+    std::filesystem::remove_all(dir);
+  }
+  DrawingSetUp(const DrawingSetUp&) = delete;
+  DrawingSetUp& operator=(const DrawingSetUp&) = delete;
+};
+
+void BM_DrawPlayfield(benchmark::State& state) {
+  DrawingSetUp set;
   NullHost host;
   Context c(host);
   FillField(c);
   c.stars = std::make_unique<CStars>(ParticleSprite::Star, *c.random);
   c.balls.push_back(std::make_unique<CBall>(c, 240.0f, 300.0f, btNormal));
-  for (auto _ : state) renderer.Draw(screen, c);
-  SDL_FreeSurface(screen);
-  std::filesystem::remove_all(dir);
+  for (auto _ : state) set.renderer->Draw(set.screen, c);
 }
 BENCHMARK(BM_DrawPlayfield)->Unit(benchmark::kMicrosecond);
 
@@ -89,15 +105,9 @@ BENCHMARK(BM_DrawPlayfield)->Unit(benchmark::kMicrosecond);
 // with the last frame for what to show (arg 0), or redrawn and shown only where the stars
 // left and entered (arg 1). Neither counts sending the areas to the display.
 void BM_MenuFrame(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "plinkadex_bench_media";
-  test::WriteFixtureMedia(dir);
-  SpriteSet sprites;
-  FontSet fonts;
-  sprites.Load(dir.string() + "/");
-  fonts.Load(dir.string() + "/");
-  Renderer renderer(sprites, fonts);
-  SDL_Surface* screen = test::MakeIndexedSurface(640, 480, 0);
-  PrepareScreen(screen, sprites[SpriteId::Hud]);
+  DrawingSetUp set;
+  Renderer& renderer = *set.renderer;
+  SDL_Surface* screen = set.screen;
   NullHost host;
   Context c(host);
   c.programState = psMenu;
@@ -116,8 +126,6 @@ void BM_MenuFrame(benchmark::State& state) {
     }
   }
   state.counters["areas"] = benchmark::Counter(static_cast<double>(areas), benchmark::Counter::kAvgIterations);
-  SDL_FreeSurface(screen);
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MenuFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
