@@ -450,6 +450,10 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
     if (dirty & kDirtyRender) {
         const bool lit = rs(RenderState::Lighting) && !pretransformed;
         lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+        // Specular light off means a black specular colour: one colour then
+        // gives the same pixels without the renderer adding a second one.
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                      rs(RenderState::SpecularEnable) ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
         const ColorValue ambient = color_from_argb(rs(RenderState::Ambient) | 0xFF000000u);
         GLfloat a[4];
         color4(ambient, a);
@@ -582,7 +586,8 @@ bool GlDevice::do_draw(const DrawCall& call)
     // pipeline, which sizes sprites by distance).
     const bool vertex_diffuse = lit && layout.diffuse >= 0 && render_state(RenderState::ColorVertex);
     const bool ranged = lit && call.type != PrimitiveType::PointList && range_lights_.needed() &&
-                        range_lights_.bind(render_state(RenderState::NormalizeNormals) != 0, vertex_diffuse);
+                        range_lights_.bind(render_state(RenderState::NormalizeNormals) != 0, vertex_diffuse,
+                                           render_state(RenderState::SpecularEnable) != 0);
     if (!ranged)
         range_lights_.unbind();
     bind_stage(1, layout, call.vertices);

@@ -147,7 +147,7 @@ bool GlRangeLights::compile()
     return true;
 }
 
-bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse)
+bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse, bool specular)
 {
     if (failed_)
         return false;
@@ -157,11 +157,15 @@ bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse)
     }
     if (!bound_) {
         glUseProgram(program_);
-        // Without a vertex program the fixed pipeline adds the specular
-        // colour on its own; with one it must be asked to.
-        glEnable(GL_COLOR_SUM);
         bound_ = true;
         slots_changed_ = true;
+    }
+    // Without a vertex program the fixed pipeline adds the specular colour on
+    // its own; with one it must be asked to. Where there is no specular light
+    // the sum adds black: leaving it off spares every fragment the sum.
+    if (color_sum_ != specular) {
+        specular ? glEnable(GL_COLOR_SUM) : glDisable(GL_COLOR_SUM);
+        color_sum_ = specular;
     }
     if (slots_changed_) {
         glUniform1i(u_count_, count_);
@@ -190,6 +194,7 @@ void GlRangeLights::unbind()
         return;
     glUseProgram(0);
     glDisable(GL_COLOR_SUM);
+    color_sum_ = false;
     bound_ = false;
 }
 
@@ -199,6 +204,7 @@ void GlRangeLights::release()
         glDeleteProgram(program_);
     program_ = 0;
     bound_ = false;
+    color_sum_ = false;
     normalize_set_ = vertex_diffuse_set_ = -1;
 }
 
