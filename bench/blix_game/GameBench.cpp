@@ -11,6 +11,8 @@
 //   particles, 7 the head-up texts, 8 the floor alone, 9 the walls alone):
 //   where a frame's time goes. With LP_NO_RAST=1 Mesa skips the pixels, which
 //   leaves what the draws cost before any pixel is shaded.
+// - BM_PresentedGameFrame: the frame presented at the device's pace, as the
+//   game loop shows it; its CPU time is the paced game's cost per frame.
 // - BM_SetupLevel: from the menu to the first drawn frame of a level (level
 //   set-up, round start, one game frame presented). Aim: under 100 ms.
 #include "EngineAssets.h"
@@ -162,6 +164,25 @@ void BM_GameFrame(benchmark::State& state)
 // CPU is the whole process's (Mesa renders on threads of its own): with
 // LP_NUM_THREADS=0 it is the frame's whole cost on one core.
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
+
+// The same frame presented to the window at the device's pace (60 per
+// second here): the CPU time per frame is what the paced game costs a frame,
+// presenting included.
+void BM_PresentedGameFrame(benchmark::State& state)
+{
+    if (!program(state).window)
+        return;
+    start_round();
+    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
+        Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
+    Frame_Factor = 1;
+    game_pass();
+    for (auto _ : state) {
+        game_pass();
+        The_Device->present();
+    }
+}
+BENCHMARK(BM_PresentedGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_GameFramePart(benchmark::State& state)
 {
