@@ -660,8 +660,12 @@ bool GlDevice::do_present()
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars where the picture does not fill the window; a picture that
+    // fills it covers every pixel anyway.
+    if (box.x != 0 || box.y != 0 || box.width != w || box.height != h) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     const bool same_size = box.width == back_buffer_width() && box.height == back_buffer_height();
     glBlitFramebuffer(0, 0, back_buffer_width(), back_buffer_height(), box.x, box.y, box.x + box.width,
                       box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
