@@ -8,7 +8,11 @@
 // - BM_GameFramePart: the same frame with one part only (0 none, 1 the
 //   characters with their lights and the camera, 2 the crates, 3 the floor and
 //   walls, 4 the light pools under the players, 5 the overlays, 6 the
-//   particles, 7 the head-up texts): where a frame's time goes.
+//   particles, 7 the head-up texts, 8 the floor alone, 9 the walls alone):
+//   where a frame's time goes. With LP_NO_RAST=1 Mesa skips the pixels, which
+//   leaves what the draws cost before any pixel is shaded.
+// - BM_PresentedGameFrame: the frame presented at the device's pace, as the
+//   game loop shows it; its CPU time is the paced game's cost per frame.
 // - BM_SetupLevel: from the menu to the first drawn frame of a level (level
 //   set-up, round start, one game frame presented). Aim: under 100 ms.
 #include "EngineAssets.h"
@@ -119,6 +123,8 @@ void game_pass_part(int part)
     case 5: h.Render_Overlays(); break;
     case 6: h.Update_Particles(); break;
     case 7: h.Draw_Head_Up_Display(); break;
+    case 8: Floor_Mesh().Render_D3DXMesh(fill_mode::kSolid, true, false, false); break;
+    case 9: Level_Mesh().Render_D3DXMesh(fill_mode::kSolid, true, false, false); break;
     default: break;
     }
     The_Device->end_scene();
@@ -159,6 +165,25 @@ void BM_GameFrame(benchmark::State& state)
 // LP_NUM_THREADS=0 it is the frame's whole cost on one core.
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime()->MeasureProcessCPUTime();
 
+// The same frame presented to the window at the device's pace (60 per
+// second here): the CPU time per frame is what the paced game costs a frame,
+// presenting included.
+void BM_PresentedGameFrame(benchmark::State& state)
+{
+    if (!program(state).window)
+        return;
+    start_round();
+    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
+        Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
+    Frame_Factor = 1;
+    game_pass();
+    for (auto _ : state) {
+        game_pass();
+        The_Device->present();
+    }
+}
+BENCHMARK(BM_PresentedGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime()->MeasureProcessCPUTime();
+
 void BM_GameFramePart(benchmark::State& state)
 {
     if (!program(state).window)
@@ -174,7 +199,7 @@ void BM_GameFramePart(benchmark::State& state)
         The_Device->read_back_buffer(pixels);
     }
 }
-BENCHMARK(BM_GameFramePart)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
+BENCHMARK(BM_GameFramePart)->DenseRange(0, 9)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime()
     ->MeasureProcessCPUTime();
 
 void BM_SetupLevel(benchmark::State& state)

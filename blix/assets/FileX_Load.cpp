@@ -54,6 +54,8 @@ void FileX_Load::ensure_slot(std::size_t k)
 bool FileX_Load::Load(const std::string& subor, bool Vytvorit_BBox)
 {
     error_.clear();
+    batch_.clear();
+    batch_tried_ = false;
     bool ok = false;
     try {
         ok = load_file(subor, Vytvorit_BBox);
@@ -232,6 +234,8 @@ float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, con
 void FileX_Load::Uvolni_pamet_FileX()
 {
     models_.clear();
+    batch_.clear();
+    batch_tried_ = false;
     written_.assign(written_.size(), false);
 }
 
@@ -301,11 +305,38 @@ void FileX_Load::draw_model(std::size_t k, bool blend)
     }
 }
 
+bool FileX_Load::draw_batch()
+{
+    if (models_.empty())
+        return false;
+    if (!batch_tried_) {
+        batch_tried_ = true;
+        batch_.clear();
+        bool whole = true;
+        for (std::size_t k = 0; k < models_.size() && whole; ++k) {
+            const Model& m = models_[k];
+            if (!m.mesh)
+                continue;
+            for (std::size_t i = 0; i < m.materials.size() && whole; ++i)
+                whole = batch_.add(*m.mesh, i, matrices_[k], m.materials[i], textures_, m.texture_ids[i]);
+        }
+        if (!whole || !batch_.build(device_))
+            batch_.clear();
+    }
+    if (!batch_.built())
+        return false;
+    batch_.draw(device_);
+    device_.set_transform(TransformKind::World, matrices_[models_.size() - 1]);
+    return true;
+}
+
 void FileX_Load::Render_D3DXMesh(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox,
                                  bool detekcia_vykreslovania)
 {
     device_.set_render_state(RenderState::FillMode, Fillmode);
     compute_fan();
+    if (Render_objekt && !Render_boudingbox && !detekcia_vykreslovania && draw_batch())
+        return;
     for (std::size_t k = 0; k < models_.size(); ++k) {
         if (Render_objekt && (!detekcia_vykreslovania || Model_In_View(k)))
             draw_model(k, false);

@@ -20,6 +20,7 @@
 
 #include "Device.h"
 #include "DeviceMesh.h"
+#include "MeshBatch.h"
 #include "TextureManager.h"
 
 namespace blix {
@@ -51,6 +52,7 @@ public:
     // models and frame entries together may number at most the body's size / 16
     // + 65536, so references cannot make a small file load for ever.
     bool Load(const std::string& subor, bool Vytvorit_BBox);
+    // Without culling and boxes the models go as one batch (MeshBatch.h).
     void Render_D3DXMesh(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox,
                          bool detekcia_vykreslovania);
     void Uvolni_pamet_FileX();
@@ -103,6 +105,8 @@ private:
     void ensure_slot(std::size_t k);
     void compute_fan();
     void draw_model(std::size_t k, bool blend);
+    // Draws every model through the batch; false when they cannot go as one.
+    bool draw_batch();
     void draw_box(std::size_t k) const;
     bool hit_test(std::size_t k, std::int32_t x, std::int32_t y);
     const Model* model_at(float id) const;
@@ -122,6 +126,10 @@ private:
     float hit_u_ = 0, hit_v_ = 0, hit_distance_ = 0;
     float bbox_y_ = 0;
     std::string error_;
+    // Every model's subsets merged for the draws without culling or boxes;
+    // made at the first such draw after a load.
+    MeshBatch batch_;
+    bool batch_tried_ = false;
     std::unordered_map<const assets::XDataObject*, BuiltMesh> built_;  // during Load only
     std::uint64_t budget_ = 0;                                          // during Load only
 };

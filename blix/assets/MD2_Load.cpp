@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <algorithm>
+#include <unordered_map>
 
 #include "QuarvikLibrary.h"
 
@@ -119,9 +120,33 @@ bool MD2_Load::load(const std::string& ModelPath)
         error_ = assets::printable(assets::file_label(ModelPath)) + ": the device cannot hold the vertex buffer";
         return false;
     }
+    share_corners(model);
     blend_and_upload();
     Loaded = true;
     return true;
+}
+
+void MD2_Load::share_corners(const assets::Md2Model& model)
+{
+    corner_indices_.reset();
+    const std::size_t corners = triangles_ * 3;
+    std::vector<std::uint32_t> first(corners);
+    std::unordered_map<std::uint32_t, std::uint32_t> seen;
+    for (std::size_t t = 0; t < model.triangles.size(); ++t)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t key = std::uint32_t(model.triangles[t].vertex[k]) << 16 | model.triangles[t].st[k];
+            first[t * 3 + k] = seen.try_emplace(key, std::uint32_t(t * 3 + k)).first->second;
+        }
+    if (seen.size() == corners)
+        return;
+    // Twins are the same bytes in every keyframe, or the plain list is drawn.
+    for (const Frame& f : frames_)
+        for (std::size_t i = 0; i < corners; ++i)
+            if (first[i] != i && std::memcmp(&f.vertices[i], &f.vertices[first[i]], sizeof(MeshVertex)) != 0)
+                return;
+    auto indices = device_.create_index_buffer(corners, IndexFormat::Bits32);
+    if (indices && indices->write32(0, first.data(), corners))
+        corner_indices_ = std::move(indices);
 }
 
 void MD2_Load::NastavMD2Texturu(const std::string& IDMeno_Textury)
@@ -237,7 +262,13 @@ bool MD2_Load::render(MD2_Load* WeaponModel, MD2_Load* BrnenieModel, float Anima
     device_.set_vertex_format(kMeshVertexFormat);
     textures_.Nastav_texturu(texture_id_);
     device_.set_stream_source(buffer_, 32);
-    device_.draw_primitive(PrimitiveType::TriangleList, 0, std::uint32_t(triangles_));
+    if (corner_indices_) {
+        device_.set_indices(corner_indices_, 0);
+        device_.draw_indexed_primitive(PrimitiveType::TriangleList, 0, std::uint32_t(triangles_ * 3), 0,
+                                       std::uint32_t(triangles_));
+    } else {
+        device_.draw_primitive(PrimitiveType::TriangleList, 0, std::uint32_t(triangles_));
+    }
     return true;
 }
 

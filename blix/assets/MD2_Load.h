@@ -89,6 +89,7 @@ public:
 
 private:
     bool load(const std::string& ModelPath);
+    void share_corners(const assets::Md2Model& model);
     struct Frame {
         std::string name;
         std::vector<MeshVertex> vertices;
@@ -110,6 +111,10 @@ private:
     float status_ = 0;
     std::int32_t from_ = 0, to_ = 0, to2_ = 0, to3_ = 0;
     std::shared_ptr<VertexBuffer> buffer_;
+    // Each corner's first twin (same vertex and texture point, so equal in
+    // every keyframe): drawn through these indices a corner shared by several
+    // triangles is lit once. Null when the model's corners have no twins.
+    std::shared_ptr<IndexBuffer> corner_indices_;
     float texture_id_ = 0;
     std::vector<MeshVertex> blended_;
     Vector3 box_min_{}, box_max_{};

@@ -73,6 +73,7 @@ void Manazer_Objektov_3D::add(const std::string& ModelSubor, const std::string& 
     Pump_Messages();
     // The count is 8-bit: once it is full, the record after the counted ones
     // is overwritten by every further add.
+    ++generation_;
     if (models_.size() > count_)
         models_[count_] = std::move(model);
     else
@@ -131,6 +132,17 @@ Vector3 Manazer_Objektov_3D::Zisti_BBoxMax(float index) const
 {
     const Model* m = at(index);
     return m ? m->box_max : Vector3{};
+}
+
+bool Manazer_Objektov_3D::Add_To_Batch(float index, const Matrix& world, MeshBatch& batch) const
+{
+    const Model* m = at(index);
+    if (!m || !m->mesh)
+        return true;
+    for (std::size_t i = 0; i < m->materials.size(); ++i)
+        if (!batch.add(*m->mesh, i, world, m->materials[i], textures_, m->texture_ids[i]))
+            return false;
+    return true;
 }
 
 void Manazer_Objektov_3D::Render_D3DXMesh(float index, const Vector3& pozicia, float Mierka, std::uint32_t Fillmode,

@@ -11,6 +11,7 @@
 
 #include "Device.h"
 #include "DeviceMesh.h"
+#include "MeshBatch.h"
 #include "TextureManager.h"
 
 namespace blix {
@@ -56,6 +57,12 @@ public:
     void Render_D3DXMesh(float index, const Vector3& pozicia, float Mierka, std::uint32_t Fillmode, bool Render_objekt,
                          bool Render_boudingbox, const Vector3* heading_point = nullptr);
 
+    // Adds the model's subsets, placed by `world`, to `batch` as
+    // Render_D3DXMesh would draw them. False when the model cannot go into a
+    // batch (see MeshBatch::add); an index outside the table adds nothing.
+    bool Add_To_Batch(float index, const Matrix& world, MeshBatch& batch) const;
+    // Bumped by every add: a batch made from the models is stale after it.
+    std::uint64_t generation() const { return generation_; }
     const std::string& last_error() const { return error_; }
     // Records held, the uncounted one after a full table included.
     std::size_t record_count() const { return models_.size(); }
@@ -69,6 +76,7 @@ private:
     std::string texture_folder_;
     std::vector<Model> models_;
     std::uint8_t count_ = 0;
+    std::uint64_t generation_ = 0;
     std::string error_;
 };
 

@@ -25,8 +25,8 @@ void Install_Game_Hooks()
     h.Round_End_Sequence = Round_End_Sequence;
     h.Draw_Main_Scene = [] { Main_Scene().render(fill_mode::kSolid, true, false); };
     h.Draw_Level_Meshes = [] {
-        Floor_Mesh().Render_D3DXMesh(fill_mode::kSolid, true, false, false);
         Level_Mesh().Render_D3DXMesh(fill_mode::kSolid, true, false, false);
+        Floor_Mesh().Render_D3DXMesh(fill_mode::kSolid, true, false, false);
     };
     h.Draw_Bomb_Scene = [] { Bomb_Scene().render(fill_mode::kSolid, true, false); };
     h.Draw_Floor_Light = [](int player) {

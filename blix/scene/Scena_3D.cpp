@@ -37,6 +37,7 @@ const Scene_Instance* Scena_3D::at(float ID) const
 
 void Scena_3D::rebuild_world(Scene_Instance& o)
 {
+    ++look_version_;
     // Built through the device when there is one, so the device keeps it as
     // its world transform, as a fresh draw would.
     Set_World_Transform(o.position, o.rotation_x, o.rotation_y, o.rotation_z, o.scale);
@@ -104,6 +105,7 @@ void Scena_3D::Nastav_existenciu(float ID, Truth existencia)
     if (Scene_Instance* o = at(ID)) {
         o->exists = existencia;
         ++version_;
+        ++look_version_;
     }
 }
 
@@ -268,6 +270,46 @@ bool Scena_3D::Detekcia_B_Boxu(const Vector3& l_pozicia, float box)
     return true;
 }
 
+bool Scena_3D::draw_batch(std::uint32_t Fillmode)
+{
+    if (!The_Device)
+        return false;
+    const Scene_Instance* last = nullptr;
+    const Manazer_Objektov_3D* library = nullptr;
+    for (const Scene_Instance& o : objects_) {
+        if (o.exists == 0)
+            continue;
+        if (!o.library || (library && o.library != library))
+            return false;
+        library = o.library;
+        last = &o;
+    }
+    if (!last)
+        return false;
+    if (!batch_tried_ || batch_look_ != look_version_ || batch_library_ != library ||
+        batch_library_generation_ != library->generation() || batch_device_ != The_Device.get()) {
+        batch_tried_ = true;
+        batch_look_ = look_version_;
+        batch_library_ = library;
+        batch_library_generation_ = library->generation();
+        batch_device_ = The_Device.get();
+        batch_.clear();
+        bool whole = true;
+        for (const Scene_Instance& o : objects_)
+            if (o.exists != 0 && o.render_flag != 0 && whole)
+                whole = library->Add_To_Batch(o.model_id, o.world, batch_);
+        if (!whole || !batch_.build(*The_Device))
+            batch_.clear();
+    }
+    if (!batch_.built())
+        return false;
+    The_Device->set_render_state(RenderState::FillMode, Fillmode);
+    batch_.draw(*The_Device);
+    // As after drawing the instances one by one.
+    The_Device->set_transform(TransformKind::World, last->world);
+    return true;
+}
+
 void Scena_3D::render(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox)
 {
     if (!Render_objekt) {
@@ -275,6 +317,8 @@ void Scena_3D::render(std::uint32_t Fillmode, bool Render_objekt, bool Render_bo
         return;
     }
     rendered_ = true;
+    if (!Render_boudingbox && Editor_Mode != kTrue && draw_batch(Fillmode))
+        return;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
         const Scene_Instance& o = objects_[i];
         if (o.exists == 0)
@@ -339,6 +383,7 @@ void Scena_3D::Resetuj_Scenu()
 {
     objects_.clear();
     ++version_;
+    ++look_version_;
 }
 
 bool Scena_3D::scena_prazdna() const

@@ -18,6 +18,7 @@
 #include "FileOutcome.h"
 #include "Globals.h"
 #include "Math.h"
+#include "MeshBatch.h"
 #include "SceneBoxes.h"
 
 #include <cstddef>
@@ -108,7 +109,9 @@ public:
     // The lowest such index goes to Info_kolizie (-1 for none).
     bool Detekcia_B_Boxu(const Vector3& l_pozicia, float box);
     // Draws every existing instance (or, with Render_objekt false, nothing);
-    // in editor mode the selected one gets its three axis lines.
+    // in editor mode the selected one gets its three axis lines. Outside the
+    // editor, without boxes, the instances of one library go as one batch
+    // (MeshBatch.h), made anew after any change to the scene or the library.
     void render(std::uint32_t Fillmode, bool Render_objekt, bool Render_boudingbox);
     // The first existing instance, in index order, whose model the ray under
     // the pointer (window pixels) meets; -1 when none.
@@ -136,13 +139,21 @@ public:
 private:
     Scene_Instance* at(float ID);
     const Scene_Instance* at(float ID) const;
-    static void rebuild_world(Scene_Instance& o);
+    void rebuild_world(Scene_Instance& o);
+    bool draw_batch(std::uint32_t Fillmode);
     bool test_pick_ray(float x, float y, const Scene_Instance& o) const;
 
     std::vector<Scene_Instance> objects_;
     bool rendered_ = false;
     float info_kolizie_ = 0;
     std::size_t version_ = 0;  // bumped by every change the box query sees
+    // Bumped by every change to what the scene looks like.
+    std::uint64_t look_version_ = 0;
+    MeshBatch batch_;
+    const Manazer_Objektov_3D* batch_library_ = nullptr;
+    const Device* batch_device_ = nullptr;
+    std::uint64_t batch_look_ = 0, batch_library_generation_ = 0;
+    bool batch_tried_ = false;
     SceneBoxes boxes_;
 };
 

@@ -7,6 +7,8 @@
 #include "Help.h"
 #include "Inicializacia.h"
 
+#include <algorithm>
+
 using namespace blix;
 using namespace engine_tests;
 
@@ -139,7 +141,24 @@ TEST_F(FileXLoad, DrawsEveryMeshWithItsMaterialTextureAndMatrix)
     x.Render_D3DXMesh(fill_mode::kWireframe, true, false, false);
     ASSERT_EQ(mesh_draws(), 2u);
     const DrawRecord& first = device->draws()[0];
-    EXPECT_EQ(first.state.world.m[3][0], 2.0f);
+    // Where the drawn corners land in the world (the draw may carry the
+    // frame's matrix or vertices already moved by it).
+    const auto world_xs = [](const DrawRecord& d) {
+        std::vector<float> xs;
+        for (std::uint32_t i : d.indices) {
+            const MeshVertex v = d.vertex<MeshVertex>(i);
+            const Matrix& w = d.state.world;
+            xs.push_back(v.x * w.m[0][0] + v.y * w.m[1][0] + v.z * w.m[2][0] + w.m[3][0]);
+        }
+        return xs;
+    };
+    const std::vector<float> moved = world_xs(first), unmoved = world_xs(device->draws()[1]);
+    ASSERT_EQ(moved.size(), 6u);
+    EXPECT_EQ(*std::min_element(moved.begin(), moved.end()), 2.0f);
+    EXPECT_EQ(*std::max_element(moved.begin(), moved.end()), 3.0f);
+    ASSERT_EQ(unmoved.size(), 6u);
+    EXPECT_EQ(*std::min_element(unmoved.begin(), unmoved.end()), 0.0f);
+    EXPECT_EQ(*std::max_element(unmoved.begin(), unmoved.end()), 1.0f);
     EXPECT_EQ(first.state.render[std::size_t(RenderState::FillMode)], fill_mode::kWireframe);
     EXPECT_EQ(first.state.material.ambient.r, first.state.material.diffuse.r);
     EXPECT_EQ(first.state.textures[0]->pixel(0, 0) & 0xFFFFFF, 0x00FF00u);

@@ -37,7 +37,7 @@ protected:
 
     // A white floor in the plane y = 0 from -12 to 12, in cells of 0.5 (the
     // device lights vertices, so the floor needs them close together).
-    static void draw_floor()
+    static void draw_floor(const Material* material = nullptr)
     {
         std::vector<MeshVertex> v;
         const float step = 0.5f;
@@ -50,7 +50,7 @@ protected:
         Device& d = *The_Device;
         Material white;
         white.diffuse = white.ambient = {1, 1, 1, 1};
-        d.set_material(white);
+        d.set_material(material ? *material : white);
         d.set_vertex_format(kMeshVertexFormat);
         d.set_transform(TransformKind::World, matrix_identity());
         d.clear(clear_flags::kTarget | clear_flags::kZBuffer, 0xFF000000u, 1.0f, 0);
@@ -118,6 +118,25 @@ TEST_F(LightRange, InsideItsRangeAPointLightShadesAsUsual)
     EXPECT_EQ(below & 0xFF0000u, 0u);
     EXPECT_NEAR(int((below >> 8) & 0xFF) + int(below & 0xFF), 0.6 * 255, 6) << std::hex << below;
     The_Device->set_texture(0, nullptr);
+}
+
+TEST_F(LightRange, SpecularLightShowsOnlyWhileItIsSwitchedOn)
+{
+    // Grey light 4 units above the floor (ambient 0.1, diffuse 0.5, specular
+    // 0.3) and a shiny white floor: straight below, the highlight adds 0.3.
+    std::string n = "lampa";
+    Add_Light(n, 0, kTrue, 1, 0, 4, 0, 0, 0, 0, 0.1f, 0.1f, 0.1f, 0.5f, 0.5f, 0.5f, 0.3f, 0.3f, 0.3f, 20, 0, 0, 1, 0, 0,
+              0);
+    Material shiny;
+    shiny.diffuse = shiny.ambient = shiny.specular = {1, 1, 1, 1};
+    shiny.power = 4;
+    const auto grey = [](std::uint32_t rgb) { return int(rgb & 0xFF); };
+    for (const bool on : {true, false}) {
+        The_Device->set_render_state(RenderState::SpecularEnable, on ? 1 : 0);
+        draw_floor(&shiny);
+        EXPECT_NEAR(grey(floor_pixel(0, 0)), ((on ? 0.3 : 0.0) + 0.5 + 0.1) * 255, 3) << "specular " << on;
+    }
+    The_Device->set_render_state(RenderState::SpecularEnable, 0);
 }
 
 TEST_F(LightRange, ASpotLightIsCutByItsRangeAndItsCone)

@@ -6,6 +6,7 @@
 #include "Scena_3D.h"
 #include "view_frustum.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -306,6 +307,48 @@ TEST_F(Scene, DrawsExistingInstancesAndTheSelectedOnesAxes)
     s.render(fill_mode::kSolid, false, false);
     EXPECT_TRUE(device->draws().empty());
     EXPECT_FALSE(s.rendered());
+}
+
+// Outside the editor the instances go as one batch: what it draws must
+// follow every change of the scene.
+TEST_F(Scene, DrawnInstancesFollowEveryChangeOfTheScene)
+{
+    Editor_Mode = kFalse;
+    Scena_3D s;
+    add(s, "bedna", {1, 0, 0});
+    add(s, "bedna", {4, 0, 0});
+    const float model = library->Hladaj_model(Fit_Name("bedna"));
+    const float low = library->Zisti_BBoxMin(model).x, high = library->Zisti_BBoxMax(model).x;
+    // The lowest and highest world x of every triangle drawn.
+    const auto drawn_x = [&] {
+        device->clear_records();
+        s.render(fill_mode::kSolid, true, false);
+        std::pair<float, float> range{1e9f, -1e9f};
+        for (const DrawRecord& d : device->draws())
+            for (std::uint32_t i : d.indices) {
+                const MeshVertex v = d.vertex<MeshVertex>(i);
+                const Matrix& w = d.state.world;
+                const float x = v.x * w.m[0][0] + v.y * w.m[1][0] + v.z * w.m[2][0] + w.m[3][0];
+                range = {std::min(range.first, x), std::max(range.second, x)};
+            }
+        return range;
+    };
+    auto r = drawn_x();
+    EXPECT_EQ(device->draws().size(), 1u) << "both crates in one draw";
+    EXPECT_FLOAT_EQ(r.first, 1 + low);
+    EXPECT_FLOAT_EQ(r.second, 4 + high);
+    s.Nastav_existenciu(1, kFalse);
+    EXPECT_FLOAT_EQ(drawn_x().second, 1 + high) << "a crate broken is gone";
+    s.Zmena_Pozicie(0, {-5, 0, 0});
+    EXPECT_FLOAT_EQ(drawn_x().first, -5 + low) << "a moved crate is drawn where it went";
+    s.Zmena_Scale(0, 2);
+    EXPECT_FLOAT_EQ(drawn_x().first, -5 + 2 * low);
+    s.Nastav_existenciu(1, kTrue);
+    EXPECT_FLOAT_EQ(drawn_x().second, 4 + high);
+    s.Resetuj_Scenu();
+    device->clear_records();
+    s.render(fill_mode::kSolid, true, false);
+    EXPECT_TRUE(device->draws().empty());
 }
 
 TEST_F(Scene, TheProgramsTwoScenesLiveForTheRun)

@@ -450,6 +450,10 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
     if (dirty & kDirtyRender) {
         const bool lit = rs(RenderState::Lighting) && !pretransformed;
         lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+        // Specular light off means a black specular colour: one colour then
+        // gives the same pixels without the renderer adding a second one.
+        glLightModeli(GL_LIGHT_MODEL_COLOR_CONTROL,
+                      rs(RenderState::SpecularEnable) ? GL_SEPARATE_SPECULAR_COLOR : GL_SINGLE_COLOR);
         const ColorValue ambient = color_from_argb(rs(RenderState::Ambient) | 0xFF000000u);
         GLfloat a[4];
         color4(ambient, a);
@@ -549,6 +553,22 @@ void GlDevice::bind_stage(int stage, const VertexLayout& layout, const std::uint
     }
 }
 
+void GlDevice::set_sprites(bool on)
+{
+    if (on == sprites_on_)
+        return;
+    // Coordinate replacement belongs to texture unit 0, the one the sprites use.
+    glActiveTexture(GL_TEXTURE0);
+    if (on) {
+        glEnable(GL_POINT_SPRITE);
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
+    } else {
+        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
+        glDisable(GL_POINT_SPRITE);
+    }
+    sprites_on_ = on;
+}
+
 bool GlDevice::do_draw(const DrawCall& call)
 {
     const VertexLayout& layout = call.layout;
@@ -582,26 +602,21 @@ bool GlDevice::do_draw(const DrawCall& call)
     // pipeline, which sizes sprites by distance).
     const bool vertex_diffuse = lit && layout.diffuse >= 0 && render_state(RenderState::ColorVertex);
     const bool ranged = lit && call.type != PrimitiveType::PointList && range_lights_.needed() &&
-                        range_lights_.bind(render_state(RenderState::NormalizeNormals) != 0, vertex_diffuse);
+                        range_lights_.bind(render_state(RenderState::NormalizeNormals) != 0, vertex_diffuse,
+                                           render_state(RenderState::SpecularEnable) != 0);
     if (!ranged)
         range_lights_.unbind();
     bind_stage(1, layout, call.vertices);
     bind_stage(0, layout, call.vertices);
     // Point sprites only ever touch point lists: Mesa's coordinate replacement
     // otherwise leaks into the texture coordinates of other primitives.
-    const bool sprites = call.type == PrimitiveType::PointList && render_state(RenderState::PointSpriteEnable);
-    if (sprites) {
-        glEnable(GL_POINT_SPRITE);
-        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_TRUE);
-    }
+    // They stay on from one point list to the next (switching them is a
+    // change of the renderer's whole set-up) and go off before anything else.
+    set_sprites(call.type == PrimitiveType::PointList && render_state(RenderState::PointSpriteEnable));
     if (call.indices)
         glDrawElements(gl_primitive(call.type), static_cast<GLsizei>(call.index_count), GL_UNSIGNED_INT, call.indices);
     else
         glDrawArrays(gl_primitive(call.type), 0, static_cast<GLsizei>(call.vertex_count));
-    if (sprites) {
-        glTexEnvi(GL_POINT_SPRITE, GL_COORD_REPLACE, GL_FALSE);
-        glDisable(GL_POINT_SPRITE);
-    }
     if (glIsEnabled(GL_COLOR_MATERIAL)) {
         glDisable(GL_COLOR_MATERIAL);
         dirty_ |= kDirtyMaterial;
@@ -638,14 +653,19 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
 bool GlDevice::do_present()
 {
     range_lights_.unbind();
+    set_sprites(false);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Black bars where the picture does not fill the window; a picture that
+    // fills it covers every pixel anyway.
+    if (box.x != 0 || box.y != 0 || box.width != w || box.height != h) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     const bool same_size = box.width == back_buffer_width() && box.height == back_buffer_height();
     glBlitFramebuffer(0, 0, back_buffer_width(), back_buffer_height(), box.x, box.y, box.x + box.width,
                       box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
@@ -672,13 +692,13 @@ bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
     const int w = back_buffer_width(), h = back_buffer_height();
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     rgba.resize(row * static_cast<std::size_t>(h));
+    read_scratch_.resize(rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    // OpenGL gives the bottom row first: turn the rows round in place.
-    for (int y = 0; y < h / 2; ++y)
-        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y + 1) * row),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row));
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read_scratch_.data());
+    // OpenGL gives the bottom row first: copy the rows in turned round.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
+                    read_scratch_.data() + static_cast<std::size_t>(h - 1 - y) * row, row);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -736,6 +756,7 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
     if (clip_left >= clip_right || clip_top >= clip_bottom || text.empty())
         return true;
     range_lights_.unbind();
+    set_sprites(false);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

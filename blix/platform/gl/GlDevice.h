@@ -53,6 +53,8 @@ private:
     bool alpha_is_one(const DrawCall& call);
     bool texture_opaque(Texture& texture);
     void apply_lights();
+    // Point sprites with coordinate replacement on or off.
+    void set_sprites(bool on);
     void bind_stage(int stage, const VertexLayout& layout, const std::uint8_t* vertices);
     unsigned texture_name(Texture& texture);
     unsigned text_texture(const Font& font, const std::string& line, int& w, int& h);
@@ -65,6 +67,7 @@ private:
     std::chrono::steady_clock::time_point last_present_{};
     int applied_mode_ = -1; // 0 = 3D, 1 = pre-transformed, -1 = unknown
     bool applied_opaque_ = false;
+    bool sprites_on_ = false;
     GlRangeLights range_lights_;
 
     struct TextEntry {
@@ -73,6 +76,7 @@ private:
         std::list<std::string>::iterator age;
     };
     std::map<std::string, TextEntry> text_cache_;
+    std::vector<std::uint8_t> read_scratch_;
     std::list<std::string> text_ages_;
 };
 

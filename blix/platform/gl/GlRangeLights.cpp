@@ -22,6 +22,7 @@ uniform float u_cos_phi[8];
 uniform float u_falloff[8];
 uniform bool u_normalize;
 uniform bool u_vertex_diffuse;
+uniform bool u_specular;
 
 void main()
 {
@@ -64,9 +65,11 @@ void main()
         float ndl = dot(n, l);
         if (ndl > 0.0) {
             colour += strength * ndl * gl_LightSource[i].diffuse.rgb * diffuse.rgb;
-            float ndh = max(dot(n, normalize(l + to_eye)), 0.0);
-            float power = gl_FrontMaterial.shininess > 0.0 ? pow(ndh, gl_FrontMaterial.shininess) : 1.0;
-            shine += strength * power * gl_LightSource[i].specular.rgb * gl_FrontMaterial.specular.rgb;
+            if (u_specular) {
+                float ndh = max(dot(n, normalize(l + to_eye)), 0.0);
+                float power = gl_FrontMaterial.shininess > 0.0 ? pow(ndh, gl_FrontMaterial.shininess) : 1.0;
+                shine += strength * power * gl_LightSource[i].specular.rgb * gl_FrontMaterial.specular.rgb;
+            }
         }
     }
     gl_FrontColor = vec4(clamp(colour, 0.0, 1.0), clamp(diffuse.a, 0.0, 1.0));
@@ -144,10 +147,11 @@ bool GlRangeLights::compile()
     u_falloff_ = glGetUniformLocation(program_, "u_falloff");
     u_normalize_ = glGetUniformLocation(program_, "u_normalize");
     u_vertex_diffuse_ = glGetUniformLocation(program_, "u_vertex_diffuse");
+    u_specular_ = glGetUniformLocation(program_, "u_specular");
     return true;
 }
 
-bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse)
+bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse, bool specular)
 {
     if (failed_)
         return false;
@@ -157,11 +161,19 @@ bool GlRangeLights::bind(bool normalize_normals, bool vertex_diffuse)
     }
     if (!bound_) {
         glUseProgram(program_);
-        // Without a vertex program the fixed pipeline adds the specular
-        // colour on its own; with one it must be asked to.
-        glEnable(GL_COLOR_SUM);
         bound_ = true;
         slots_changed_ = true;
+    }
+    // Without a vertex program the fixed pipeline adds the specular colour on
+    // its own; with one it must be asked to. Where there is no specular light
+    // the sum adds black: leaving it off spares every fragment the sum.
+    if (specular_set_ != int(specular)) {
+        glUniform1i(u_specular_, specular ? 1 : 0);
+        specular_set_ = int(specular);
+    }
+    if (color_sum_ != specular) {
+        specular ? glEnable(GL_COLOR_SUM) : glDisable(GL_COLOR_SUM);
+        color_sum_ = specular;
     }
     if (slots_changed_) {
         glUniform1i(u_count_, count_);
@@ -190,6 +202,7 @@ void GlRangeLights::unbind()
         return;
     glUseProgram(0);
     glDisable(GL_COLOR_SUM);
+    color_sum_ = false;
     bound_ = false;
 }
 
@@ -199,7 +212,8 @@ void GlRangeLights::release()
         glDeleteProgram(program_);
     program_ = 0;
     bound_ = false;
-    normalize_set_ = vertex_diffuse_set_ = -1;
+    color_sum_ = false;
+    normalize_set_ = vertex_diffuse_set_ = specular_set_ = -1;
 }
 
 } // namespace blix

@@ -25,8 +25,9 @@ public:
     bool needed() const { return positional_; }
 
     // Makes the program current (compiled on first use). False when the
-    // driver cannot run it; the fixed pipeline is used then.
-    bool bind(bool normalize_normals, bool vertex_diffuse);
+    // driver cannot run it; the fixed pipeline is used then. `specular`: the
+    // draw has specular light to add (without it the fragments skip the sum).
+    bool bind(bool normalize_normals, bool vertex_diffuse, bool specular);
     // Back to the fixed pipeline.
     void unbind();
     // Forget every OpenGL object (the context is going away).
@@ -49,9 +50,10 @@ private:
     bool failed_ = false;
     bool bound_ = false;
     int u_count_ = -1, u_kind_ = -1, u_range_ = -1, u_cos_theta_ = -1, u_cos_phi_ = -1, u_falloff_ = -1;
-    int u_normalize_ = -1, u_vertex_diffuse_ = -1;
+    int u_normalize_ = -1, u_vertex_diffuse_ = -1, u_specular_ = -1;
     // The switches last given to the program (-1: not yet).
-    int normalize_set_ = -1, vertex_diffuse_set_ = -1;
+    int normalize_set_ = -1, vertex_diffuse_set_ = -1, specular_set_ = -1;
+    bool color_sum_ = false;
 };
 
 } // namespace blix
