@@ -139,17 +139,25 @@ void start_round()
     Start_Round();
 }
 
-void BM_GameFrame(benchmark::State& state)
+// A round of arena 1 with every emitter alive for the whole run, after one
+// pass; false when there is no window to draw in.
+bool start_busy_round(benchmark::State& state)
 {
     if (!program(state).window)
-        return;
+        return false;
     start_round();
-    // Every emitter alive for the whole run.
-    for (int i = 0; i < explozia::kEmitters; ++i)
+    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
         Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
     Frame_Factor = 1;
-    std::vector<std::uint8_t> pixels;
     game_pass();
+    return true;
+}
+
+void BM_GameFrame(benchmark::State& state)
+{
+    if (!start_busy_round(state))
+        return;
+    std::vector<std::uint8_t> pixels;
     for (auto _ : state) {
         game_pass();
         The_Device->read_back_buffer(pixels);
@@ -170,13 +178,8 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTim
 // presenting included.
 void BM_PresentedGameFrame(benchmark::State& state)
 {
-    if (!program(state).window)
+    if (!start_busy_round(state))
         return;
-    start_round();
-    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
-        Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
-    Frame_Factor = 1;
-    game_pass();
     for (auto _ : state) {
         game_pass();
         The_Device->present();
@@ -186,14 +189,9 @@ BENCHMARK(BM_PresentedGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->U
 
 void BM_GameFramePart(benchmark::State& state)
 {
-    if (!program(state).window)
+    if (!start_busy_round(state))
         return;
-    start_round();
-    for (int i = Particles().active_count(); i < explozia::kEmitters; ++i)
-        Particles().Pridaj_zdroj(float(i % 2), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 1.0e9f);
-    Frame_Factor = 1;
     std::vector<std::uint8_t> pixels;
-    game_pass();
     for (auto _ : state) {
         game_pass_part(int(state.range(0)));
         The_Device->read_back_buffer(pixels);
