@@ -17,15 +17,8 @@
 
 #include <cstdlib>
 
-#include <dlfcn.h>
-
 namespace blix {
 namespace {
-
-// Sanitizer builds: keep Mesa's software driver mapped at exit so the memory
-// it keeps for good is attributed to it (and ignored) rather than to nothing.
-[[maybe_unused]] void* const pinned_driver =
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 
 struct Change {
     int pixels = 0;

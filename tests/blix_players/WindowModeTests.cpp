@@ -15,13 +15,8 @@
 #include <functional>
 #include <vector>
 
-#include <dlfcn.h>
-
 namespace blix {
 namespace {
-
-[[maybe_unused]] void* const pinned_driver =
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
 
 struct Shot {
     int width = 0, height = 0;

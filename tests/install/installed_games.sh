@@ -62,11 +62,22 @@ if [ "$(id -u)" = 0 ]; then
     export XAUTHORITY="$work/Xauthority"
   fi
   as_player=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-  # Sanitizer builds: the leak suppressions must be readable by the player too.
+  # Sanitizer test runs: the leak suppressions and the preloaded library must
+  # be readable by the player too.
   if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]+) ]] && [ -f "${BASH_REMATCH[1]}" ]; then
     cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
     chmod 644 "$work/lsan.supp"
     export LSAN_OPTIONS="${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}"
+  fi
+  if [ -n "${LD_PRELOAD:-}" ]; then
+    preload=()
+    for lib in ${LD_PRELOAD//:/ }; do
+      [ -f "$lib" ] || continue
+      cp "$lib" "$work/preload-${#preload[@]}.so"
+      chmod 644 "$work/preload-${#preload[@]}.so"
+      preload+=("$work/preload-${#preload[@]}.so")
+    done
+    export LD_PRELOAD="${preload[*]}"
   fi
 fi
 

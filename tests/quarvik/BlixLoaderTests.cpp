@@ -64,15 +64,11 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
         return;
     }
-    // Sanitizer builds: the window's system libraries keep some memory for good.
-    const std::string suppressions =
-        std::string("LSAN_OPTIONS=suppressions=") + SYSTEM_LEAKS_SUPPRESSIONS;
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         if (chdir((root / "elsewhere").c_str()) != 0)
             _exit(99);
-        putenv(const_cast<char*>(suppressions.c_str()));
         putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
         const std::string program = (root / "game" / "blix").string();
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
