@@ -154,18 +154,8 @@ public:
     {
         if (!window_ || device_refused_by_environment() || settings.width < 1 || settings.height < 1)
             return nullptr;
-        if (settings.full_screen) {
-            // The desktop's own mode: cover the screen without a mode switch.
-            // Sizing the window as well covers the screen where no window
-            // manager honours the full-screen request.
-            SDL_DisplayMode mode;
-            if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
-                SDL_SetWindowBordered(window_, SDL_FALSE);
-                SDL_SetWindowPosition(window_, 0, 0);
-                SDL_SetWindowSize(window_, mode.w, mode.h);
-            }
-            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-        }
+        if (settings.full_screen)
+            enter_full_screen(window_);
         std::string error;
         std::unique_ptr<GlDevice> device = GlDevice::create(window_, settings.width, settings.height, error);
         if (!device) {

@@ -17,6 +17,19 @@ bool is_full_screen(SDL_Window* window)
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
+void enter_full_screen(SDL_Window* window)
+{
+    // Sizing the window to the desktop as well covers the screen where no
+    // window manager honours the full-screen request.
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, 0, 0);
+        SDL_SetWindowSize(window, mode.w, mode.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void toggle_window_mode(SDL_Window* window, int windowed_width, int windowed_height)
 {
     if (!window)
@@ -28,15 +41,7 @@ void toggle_window_mode(SDL_Window* window, int windowed_width, int windowed_hei
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         return;
     }
-    // Sizing the window to the desktop as well covers the screen where no
-    // window manager honours the full-screen request.
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0) {
-        SDL_SetWindowBordered(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, 0, 0);
-        SDL_SetWindowSize(window, mode.w, mode.h);
-    }
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    enter_full_screen(window);
 }
 
 } // namespace blix

@@ -10,6 +10,9 @@ namespace blix {
 // Alt+Enter (either Alt, either Enter) or F11, not a key repeat.
 bool is_window_mode_key(const SDL_KeyboardEvent& key);
 
+// Full screen on the desktop's own mode (no mode switch).
+void enter_full_screen(SDL_Window* window);
+
 // Full screen on the desktop's own mode (no mode switch) when the window is a
 // window; back to a bordered window of `windowed_width` x `windowed_height`
 // in the middle of the screen otherwise.
