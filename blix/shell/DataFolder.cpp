@@ -44,6 +44,16 @@ std::string below(const std::string& path, const std::string& folder)
     return relative.string();
 }
 
+// The place below the data folder that stands for `path` below the program
+// folder; empty when `path` stays where it is.
+std::string data_folder_place(const std::string& path)
+{
+    if (Data_Folder().empty() || Data_Folder() == Program_Folder())
+        return {};
+    const std::string relative = below(path, Program_Folder());
+    return relative.empty() ? std::string{} : Data_Folder() + relative;
+}
+
 } // namespace
 
 std::string user_data_folder(const std::string& game)
@@ -92,12 +102,9 @@ const std::string& Data_Folder() { return data_folder_slot(); }
 
 std::string Path_To_Write(const std::string& path)
 {
-    if (Data_Folder().empty() || Data_Folder() == Program_Folder())
+    const std::string target = data_folder_place(path);
+    if (target.empty())
         return path;
-    const std::string relative = below(path, Program_Folder());
-    if (relative.empty())
-        return path;
-    const std::string target = Data_Folder() + relative;
     std::error_code error;
     fs::create_directories(fs::path(target).parent_path(), error);
     return target;
@@ -105,14 +112,9 @@ std::string Path_To_Write(const std::string& path)
 
 std::string Path_To_Read(const std::string& path)
 {
-    if (Data_Folder().empty() || Data_Folder() == Program_Folder())
-        return path;
-    const std::string relative = below(path, Program_Folder());
-    if (relative.empty())
-        return path;
+    const std::string copy = data_folder_place(path);
     std::error_code error;
-    const std::string copy = Data_Folder() + relative;
-    return fs::is_regular_file(copy, error) ? copy : path;
+    return !copy.empty() && fs::is_regular_file(copy, error) ? copy : path;
 }
 
 } // namespace blix
