@@ -2,13 +2,6 @@
 
 namespace blix {
 
-namespace {
-
-// Texture ids from this one up step an animation at every bind.
-constexpr float kFirstAnimationId = 5000.0f;
-
-} // namespace
-
 void MeshBatch::clear()
 {
     groups_.clear();
@@ -19,7 +12,8 @@ void MeshBatch::clear()
 bool MeshBatch::add(const DeviceMesh& mesh, std::size_t subset, const Matrix& world, const Material& material,
                     Manazer_Textur& textures, float texture_id)
 {
-    if (texture_id >= kFirstAnimationId)
+    // Animated texture ids step a frame at every bind.
+    if (texture_id >= Manazer_Textur::kAnimationBase)
         return false;
     // Drawing piece by piece sets the material and the texture even for a
     // subset that draws nothing.
