@@ -161,16 +161,8 @@ bool FileX_Load::load_mesh(const assets::XDataObject& object, bool boxes, const 
         } else {
             built.error = data.error();
         }
-        if (built.mesh) {
-            const assets::MeshData& mesh = built.mesh->data();
-            for (std::size_t i = 0; i < mesh.materials.size(); ++i) {
-                Material m = to_device_material(mesh.materials[i]);
-                m.ambient = m.diffuse;
-                built.materials.push_back(m);
-                const std::string& name = i < mesh.texture_names.size() ? mesh.texture_names[i] : std::string();
-                built.texture_ids.push_back(Load_Mesh_Texture(textures_, texture_folder_, name));
-            }
-        }
+        if (built.mesh)
+            Load_Mesh_Materials(textures_, texture_folder_, built.mesh->data(), built.materials, built.texture_ids);
     }
     if (!spend(1 + built.materials.size(), label))
         return false;
@@ -229,6 +221,18 @@ float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, con
             path = stand_in->string();
     }
     return textures.Nacitaj_texturu(path, name);
+}
+
+void Load_Mesh_Materials(Manazer_Textur& textures, const std::string& folder, const assets::MeshData& mesh,
+                         std::vector<Material>& materials, std::vector<float>& texture_ids)
+{
+    for (std::size_t i = 0; i < mesh.materials.size(); ++i) {
+        Material m = to_device_material(mesh.materials[i]);
+        m.ambient = m.diffuse;
+        materials.push_back(m);
+        const std::string& name = i < mesh.texture_names.size() ? mesh.texture_names[i] : std::string();
+        texture_ids.push_back(Load_Mesh_Texture(textures, folder, name));
+    }
 }
 
 void FileX_Load::Uvolni_pamet_FileX()

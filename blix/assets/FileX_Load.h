@@ -140,6 +140,10 @@ private:
 // "..", absolute names or symbolic links); a name found in neither form gets
 // the folder's "nic.bmp".
 float Load_Mesh_Texture(Manazer_Textur& textures, const std::string& folder, const std::string& name);
+// Appends a mesh's materials as the device draws them (ambient = diffuse)
+// and the texture id of each, loaded through Load_Mesh_Texture.
+void Load_Mesh_Materials(Manazer_Textur& textures, const std::string& folder, const assets::MeshData& mesh,
+                         std::vector<Material>& materials, std::vector<float>& texture_ids);
 
 // The 12 edges of the box (low, high) as white lines.
 void Draw_Box_Outline(const Vector3& low, const Vector3& high);

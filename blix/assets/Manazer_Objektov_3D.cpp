@@ -52,13 +52,7 @@ void Manazer_Objektov_3D::add(const std::string& ModelSubor, const std::string& 
     model.mesh = mesh;
     const assets::MeshData& data = mesh->data();
     model.material_count = std::int32_t(data.materials.size());
-    for (std::size_t i = 0; i < data.materials.size(); ++i) {
-        Material m = to_device_material(data.materials[i]);
-        m.ambient = m.diffuse;
-        model.materials.push_back(m);
-        const std::string& name = i < data.texture_names.size() ? data.texture_names[i] : std::string();
-        model.texture_ids.push_back(Load_Mesh_Texture(textures_, texture_folder_, name));
-    }
+    Load_Mesh_Materials(textures_, texture_folder_, data, model.materials, model.texture_ids);
     if (model.texture_ids.empty())
         model.texture_ids.push_back(0);
     for (const assets::Vertex274& v : data.vertices) {
