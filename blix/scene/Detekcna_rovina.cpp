@@ -79,19 +79,17 @@ bool Detekcna_rovina::Vybuduj_mriezku(float teren_quadTREE)
     // The squares the build will step through; a count past the table is
     // refused before anything is written. The steps are the same float sums
     // the build makes, so the last square is the build's last square.
-    for (float x = min_.x; x <= max_.x; x = x + s) {
-        if (column_edges_.size() == kGridSide) {
-            clear_grid();
-            return false;
+    const auto step_edges = [s](float from, float to, std::vector<float>& edges) {
+        for (float e = from; e <= to; e = e + s) {
+            if (edges.size() == kGridSide)
+                return false;
+            edges.push_back(e);
         }
-        column_edges_.push_back(x);
-    }
-    for (float z = min_.z; z <= max_.z; z = z + s) {
-        if (row_edges_.size() == kGridSide) {
-            clear_grid();
-            return false;
-        }
-        row_edges_.push_back(z);
+        return true;
+    };
+    if (!step_edges(min_.x, max_.x, column_edges_) || !step_edges(min_.z, max_.z, row_edges_)) {
+        clear_grid();
+        return false;
     }
 
     // Each triangle's shadow box, so squares far from it skip the tests that
