@@ -82,16 +82,6 @@ std::uint8_t channel(std::uint32_t pixel, std::uint32_t mask, std::uint8_t missi
     return std::uint8_t((std::uint64_t(value) * 255 + max / 2) / max);
 }
 
-ReadResult<RgbaImage> decode_dds(std::span<const std::uint8_t> bytes, const std::string& label, std::uint32_t max_side);
-
-} // namespace
-
-ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::string& label, int max_side) {
-    return without_abort(label, [&] { return decode_dds(bytes, label, std::uint32_t(std::max(max_side, 1))); });
-}
-
-namespace {
-
 ReadResult<RgbaImage> decode_dds(std::span<const std::uint8_t> bytes, const std::string& label, std::uint32_t max_side) {
     using R = ReadResult<RgbaImage>;
     auto fail = [&](const std::string& what) { return R::fail(label + ": " + what); };
@@ -180,5 +170,9 @@ ReadResult<RgbaImage> decode_dds(std::span<const std::uint8_t> bytes, const std:
 }
 
 } // namespace
+
+ReadResult<RgbaImage> read_dds(std::span<const std::uint8_t> bytes, const std::string& label, int max_side) {
+    return without_abort(label, [&] { return decode_dds(bytes, label, std::uint32_t(std::max(max_side, 1))); });
+}
 
 } // namespace blix::assets

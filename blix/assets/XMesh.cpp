@@ -153,19 +153,6 @@ Material default_material() {
     return m;
 }
 
-} // namespace
-
-namespace {
-ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label);
-ReadResult<XScene> build_scene(const XFile& file, const std::string& label);
-} // namespace
-
-ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& label) {
-    return without_abort(label, [&] { return build_mesh(obj, label); });
-}
-
-namespace {
-
 ReadResult<MeshData> build_mesh(const XDataObject& obj, const std::string& label) {
     using R = ReadResult<MeshData>;
     MeshData mesh;
@@ -386,14 +373,6 @@ struct SceneWalk {
     }
 };
 
-} // namespace
-
-ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
-    return without_abort(label, [&] { return build_scene(file, label); });
-}
-
-namespace {
-
 ReadResult<XScene> build_scene(const XFile& file, const std::string& label) {
     XScene scene;
     SceneWalk walk{label, scene, Matrix4::identity(), {}};
@@ -411,6 +390,14 @@ ReadResult<XScene> build_scene(const XFile& file, const std::string& label) {
 }
 
 } // namespace
+
+ReadResult<MeshData> build_x_mesh(const XDataObject& obj, const std::string& label) {
+    return without_abort(label, [&] { return build_mesh(obj, label); });
+}
+
+ReadResult<XScene> build_x_scene(const XFile& file, const std::string& label) {
+    return without_abort(label, [&] { return build_scene(file, label); });
+}
 
 ReadResult<XScene> load_x_scene(const std::string& path) {
     auto file = load_x_file(path);
