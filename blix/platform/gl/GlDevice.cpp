@@ -486,8 +486,7 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
         glBlendFunc(gl_blend(src), gl_blend(dst));
         rs(RenderState::AlphaTestEnable) && !(opaque && one_passes) ? glEnable(GL_ALPHA_TEST)
                                                                     : glDisable(GL_ALPHA_TEST);
-        glAlphaFunc(gl_compare(rs(RenderState::AlphaFunc)),
-                    static_cast<GLfloat>(rs(RenderState::AlphaRef) & 0xFF) / 255.0f);
+        glAlphaFunc(gl_compare(func), static_cast<GLfloat>(ref) / 255.0f);
         glDisable(GL_FOG);
         if (rs(RenderState::PointScaleEnable) && !pretransformed) {
             const GLfloat abc[3] = {rf(RenderState::PointScaleA), rf(RenderState::PointScaleB),
