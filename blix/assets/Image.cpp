@@ -173,24 +173,23 @@ bool check_jpeg(std::span<const std::uint8_t> bytes, int max_side, std::string& 
             // DC table on its first DC pass and the AC table on its AC passes.
             const bool needs_dc = !progressive || (spectral_start == 0 && approximation_high == 0);
             const bool needs_ac = !progressive || spectral_start > 0;
+            const auto huffman_missing = [&](const char* kind, int table, std::uint8_t number) {
+                if (number <= 3 && huffman_defined[table][number]) return false;
+                error = std::string("pixel data: a scan uses Huffman table ") + kind + std::to_string(number) +
+                        ", which the file does not define before it";
+                return true;
+            };
             for (std::uint8_t i = 0; i < count && i < 4 && !cur.failed(); ++i) {
-                const std::uint8_t dc = selectors[i][1] >> 4, ac = selectors[i][1] & 15;
-                for (std::uint8_t c = 0; c < frame_components; ++c) {
-                    if (component_ids[c] != selectors[i][0]) continue;
-                    const std::uint8_t quant = component_quant[c];
-                    if (quant > 3 || !quant_defined[quant]) {
-                        error = "pixel data: component " + std::to_string(selectors[i][0]) + " uses quantization table " + std::to_string(quant) +
-                                ", which the file does not define before its scan";
-                        return false;
-                    }
-                    if ((needs_dc && (dc > 3 || !huffman_defined[0][dc])) || (needs_ac && (ac > 3 || !huffman_defined[1][ac]))) {
-                        const bool dc_missing = needs_dc && (dc > 3 || !huffman_defined[0][dc]);
-                        error = std::string("pixel data: a scan uses Huffman table ") + (dc_missing ? "DC " : "AC ") +
-                                std::to_string(dc_missing ? dc : ac) + ", which the file does not define before it";
-                        return false;
-                    }
-                    break;
+                const std::uint8_t* found = std::find(component_ids, component_ids + frame_components, selectors[i][0]);
+                if (found == component_ids + frame_components) continue;  // the decoder refuses an unknown component
+                const std::uint8_t quant = component_quant[found - component_ids];
+                if (quant > 3 || !quant_defined[quant]) {
+                    error = "pixel data: component " + std::to_string(selectors[i][0]) + " uses quantization table " + std::to_string(quant) +
+                            ", which the file does not define before its scan";
+                    return false;
                 }
+                if ((needs_dc && huffman_missing("DC ", 0, selectors[i][1] >> 4)) || (needs_ac && huffman_missing("AC ", 1, selectors[i][1] & 15)))
+                    return false;
             }
         } else if (code >= 0xc3 && code <= 0xcf && code != 0xc4 && code != 0xc8 && code != 0xcc) {
             error = "header: coding process " + std::to_string(code - 0xc0) + " is not supported";
