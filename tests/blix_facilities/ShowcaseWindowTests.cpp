@@ -7,7 +7,7 @@
 #include "HexScene.h"
 #include "Image.h"
 #include "InventoryScene.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "Scena_3D.h"
 #include "SdlWindow.h"
 #include "Showcase.h"
@@ -35,7 +35,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
         std::string error;
-        ASSERT_TRUE(quarvik().handle || load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY));
         window = create_sdl_window(error);
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(showcase.start(*window, BLIX_PROGRAM_FOLDER)) << showcase.error();

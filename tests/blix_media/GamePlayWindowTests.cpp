@@ -12,7 +12,7 @@
 #include "GameRules.h"
 #include "Globals.h"
 #include "Keyboard.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -173,13 +173,7 @@ void save(const Frame& f, const fs::path& file)
 
 class GamePlay : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        if (!quarvik().handle) {
-            ASSERT_TRUE(load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY); }
 };
 
 TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
