@@ -4,7 +4,7 @@
 #include "Globals.h"
 #include "Image.h"
 #include "FrontEndScreens.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -21,7 +21,7 @@ TEST(IntroWindow, TheIntroPictureFillsTheWindow)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display";
     std::string error;
-    ASSERT_TRUE(quarvik().handle || load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY));
     std::unique_ptr<Window> window = create_sdl_window(error);
     ASSERT_TRUE(window) << error;
     game_hooks() = GameHooks{};

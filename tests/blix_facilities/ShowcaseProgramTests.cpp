@@ -10,7 +10,7 @@
 #include <thread>
 
 // After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include "ProgramUnderX.h"
+#include "ProgramTest.h"
 
 namespace {
 
@@ -28,26 +28,25 @@ double share_differing(const Picture& a, const Picture& b)
     return double(n) / double(a.pixels.size());
 }
 
-TEST(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
+class ShowcaseProgram : public testsupport::ProgramTest {};
+
+TEST_F(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
 {
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display";
     if (run("command -v xdotool").empty())
         GTEST_SKIP() << "xdotool is not installed";
     // The collision library writes its log into the working folder.
-    const std::filesystem::path folder = testsupport::fresh_folder("blix-showcase-");
-    const pid_t pid =
-        testsupport::start_program(BLIX_SHOWCASE_EXECUTABLE, folder, {}, {"SDL_AUDIODRIVER=dummy"});
-    ASSERT_GE(pid, 0);
-    const std::string id = run("xdotool search --sync --name '^blix showcase$' 2>/dev/null | head -1");
-    ASSERT_FALSE(id.empty()) << "no window";
-    const unsigned long window = std::stoul(id);
+    folder = testsupport::fresh_folder("blix-showcase-");
+    ASSERT_NO_FATAL_FAILURE(start(BLIX_SHOWCASE_EXECUTABLE));
+    window = find_window("--name '^blix showcase$'", 600);
+    ASSERT_FALSE(window.empty()) << "no window; " << errors();
 
     std::array<Picture, 4> scenes;
     for (int k = 1; k <= 4; ++k) {
-        run("xdotool keydown " + std::to_string(k) + "; sleep 0.3; xdotool keyup " + std::to_string(k));
+        hold(std::to_string(k), "0.3");
         std::this_thread::sleep_for(1500ms);
-        scenes[std::size_t(k - 1)] = testsupport::grab(window);
+        scenes[std::size_t(k - 1)] = picture();
         ASSERT_EQ(scenes[std::size_t(k - 1)].pixels.size(), 640u * 480u) << "scene " << k;
     }
     for (int a = 0; a < 4; ++a)
@@ -55,15 +54,8 @@ TEST(ShowcaseProgram, KeysOneToFourShowFourScenesAndEscapeQuits)
             EXPECT_GT(share_differing(scenes[std::size_t(a)], scenes[std::size_t(b)]), 0.3)
                 << "scenes " << a + 1 << " and " << b + 1 << " look alike";
 
-    run("xdotool keydown Escape; sleep 0.3; xdotool keyup Escape");
-    const int status = testsupport::wait_exit(pid, 5000ms);
-    if (status == -1) {
-        testsupport::kill_program(pid);
-        ADD_FAILURE() << "Escape did not end the program";
-    } else {
-        EXPECT_EQ(status, 0);
-    }
-    std::filesystem::remove_all(folder);
+    hold("Escape", "0.3");
+    EXPECT_EQ(wait_exit(5000ms), 0) << "Escape ends the program; " << errors();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "HexScene.h"
 #include "Image.h"
 #include "InventoryScene.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "Scena_3D.h"
 #include "SdlWindow.h"
 #include "Showcase.h"
@@ -22,11 +22,7 @@
 namespace blix {
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
+using Shot = testsupport::WindowShot;
 
 int red(std::uint32_t p) { return int(p >> 16 & 0xFF); }
 int green(std::uint32_t p) { return int(p >> 8 & 0xFF); }
@@ -39,7 +35,7 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "no display";
         std::string error;
-        ASSERT_TRUE(quarvik().handle || load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
+        ASSERT_NO_FATAL_FAILURE(testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY));
         window = create_sdl_window(error);
         ASSERT_TRUE(window) << error;
         ASSERT_TRUE(showcase.start(*window, BLIX_PROGRAM_FOLDER)) << showcase.error();
@@ -54,8 +50,7 @@ protected:
     {
         for (int i = 0; i < passes; ++i)
             showcase.pass();
-        Shot s;
-        s.pixels = testsupport::window_pixels(s.width, s.height);
+        Shot s = testsupport::window_shot();
         EXPECT_EQ(s.width, 640);
         EXPECT_EQ(s.height, 480);
         return s;

@@ -9,7 +9,7 @@
 #include "Help.h"
 #include "Inicializacia.h"
 #include "Level.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -47,7 +47,7 @@ TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "no display";
     std::string error;
-    ASSERT_TRUE(quarvik().handle || load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
+    ASSERT_NO_FATAL_FAILURE(testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY));
     std::unique_ptr<Window> window = create_sdl_window(error);
     ASSERT_TRUE(window) << error;
     Set_Global_Defaults();

@@ -12,7 +12,7 @@
 #include "GameRules.h"
 #include "Globals.h"
 #include "Keyboard.h"
-#include "QuarvikLibrary.h"
+#include "QuarvikForTests.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -67,11 +67,7 @@ private:
     std::uint32_t ticks_ = 0;
 };
 
-struct Frame {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;  // 0xRRGGBB
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-};
+using Frame = testsupport::WindowShot;
 
 float luma(std::uint32_t c) { return 0.299f * float(c >> 16 & 0xFF) + 0.587f * float(c >> 8 & 0xFF) + 0.114f * float(c & 0xFF); }
 
@@ -116,11 +112,6 @@ PlayRun play(int level)
         Players[0].position.y = y;
     };
     const std::uint8_t levelKey = std::uint8_t(0x01 + level);  // main-row 1, 2, 3
-    auto grab = [] {
-        Frame f;
-        f.pixels = testsupport::window_pixels(f.width, f.height);
-        return f;
-    };
     window.after_pump = [&] {
         ScriptedKeyboard& k = window.keys;
         if (pass == 0) {
@@ -139,17 +130,17 @@ PlayRun play(int level)
         if (next >= 31 && next <= 66)
             k.press(kD);
         if (pass == kStartShot)
-            run.start = grab();
+            run.start = testsupport::window_shot();
         if (pass == kPlayShot) {
-            run.play = grab();
+            run.play = testsupport::window_shot();
             for (const Bomb& b : Bombs)
                 if (b.active != kFalse)
                     run.bombs.push_back(b.cell);
         }
         if (pass == kBlastShot)
-            run.blast = grab();
+            run.blast = testsupport::window_shot();
         if (pass == kOutlineShot) {
-            run.withRed = grab();
+            run.withRed = testsupport::window_shot();
             run.red = Players[0].position;
             run.blue = Players[1].position;
             run.view = View_Matrix;
@@ -157,7 +148,7 @@ PlayRun play(int level)
         }
         hideRed = pass == kOutlineShot;
         if (pass == kOutlineShot + 1)
-            run.withoutRed = grab();
+            run.withoutRed = testsupport::window_shot();
         if (pass >= kLastPass)
             Running = kFalse;
         ++pass;
@@ -182,13 +173,7 @@ void save(const Frame& f, const fs::path& file)
 
 class GamePlay : public ::testing::TestWithParam<int> {
 protected:
-    static void SetUpTestSuite()
-    {
-        std::string error;
-        if (!quarvik().handle) {
-            ASSERT_TRUE(load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error)) << error;
-        }
-    }
+    static void SetUpTestSuite() { testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY); }
 };
 
 TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)

@@ -18,25 +18,22 @@
 namespace blix {
 namespace {
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
-    // The box of the red picture: left, top, right, bottom (exclusive).
-    std::array<int, 4> red_box() const
-    {
-        std::array<int, 4> box{width, height, 0, 0};
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if ((at(x, y) & 0xFF0000u) > 0x800000u && (at(x, y) & 0xFFFFu) < 0x4040u) {
-                    box[0] = std::min(box[0], x);
-                    box[1] = std::min(box[1], y);
-                    box[2] = std::max(box[2], x + 1);
-                    box[3] = std::max(box[3], y + 1);
-                }
-        return box;
-    }
-};
+using Shot = testsupport::WindowShot;
+
+// The box of the red picture: left, top, right, bottom (exclusive).
+std::array<int, 4> red_box(const Shot& s)
+{
+    std::array<int, 4> box{s.width, s.height, 0, 0};
+    for (int y = 0; y < s.height; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if ((s.at(x, y) & 0xFF0000u) > 0x800000u && (s.at(x, y) & 0xFFFFu) < 0x4040u) {
+                box[0] = std::min(box[0], x);
+                box[1] = std::min(box[1], y);
+                box[2] = std::max(box[2], x + 1);
+                box[3] = std::max(box[3], y + 1);
+            }
+    return box;
+}
 
 void push_key(SDL_Scancode code, Uint16 mod)
 {
@@ -83,7 +80,7 @@ protected:
                 SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
                 // The picture is presented again after the change: settled, then a few frames more.
                 if ((steps[step].settled(w, h) && ++waited > 8) || frames > 400) {
-                    steps[step].shot.pixels = testsupport::window_pixels(steps[step].shot.width, steps[step].shot.height);
+                    steps[step].shot = testsupport::window_shot();
                     ++step;
                     frames = 0;
                     waited = 0;
@@ -125,7 +122,7 @@ TEST_F(WindowMode, AltEnterAndF11SwitchToFullScreenAndBackKeepingTheShape)
         const bool full = i % 2 == 0;
         EXPECT_EQ(s.width, full ? screen_w : 640);
         EXPECT_EQ(s.height, full ? screen_h : 480);
-        const std::array<int, 4> box = s.red_box();
+        const std::array<int, 4> box = red_box(s);
         const int w = box[2] - box[0], h = box[3] - box[1];
         // 4:3 within a pixel, as large as the window allows, centred.
         EXPECT_NEAR(double(w) / double(h), 4.0 / 3.0, 0.005) << w << " x " << h;
@@ -154,7 +151,7 @@ TEST_F(WindowMode, AResizedWindowShowsThePictureWholeWithBars)
         SCOPED_TRACE("step " + std::to_string(i));
         const Shot& s = steps[i].shot;
         ASSERT_FALSE(s.pixels.empty());
-        const std::array<int, 4> box = s.red_box();
+        const std::array<int, 4> box = red_box(s);
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(box[std::size_t(k)], expected[i][std::size_t(k)], 1) << k;
         EXPECT_EQ(s.at(2, 2), 0u) << "a black bar in the corner";

@@ -7,27 +7,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 // After gtest: Xlib defines macros (None, Bool) that clash with it.
-#include "ProgramUnderX.h"
+#include "ProgramTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-using testsupport::grab;
 using testsupport::Picture;
 using testsupport::run;
 
 // The program runs from a folder of its own (a copy of the executable, the
 // built collision library and media beside it) and is started from another
 // folder, as from a desktop; nothing is written outside the test's folder.
-class BlixProgram : public ::testing::Test {
+class BlixProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
     {
@@ -36,6 +34,7 @@ protected:
         folder = testsupport::fresh_folder("blix-program-");
         game = folder / "game";
         elsewhere = folder / "elsewhere";
+        working_folder = elsewhere;
         fs::create_directory(game);
         fs::create_directory(elsewhere);
         const fs::path built = fs::path(BLIX_EXECUTABLE).parent_path();
@@ -43,55 +42,20 @@ protected:
         fs::create_directory_symlink(built / "dll", game / "dll");
         fs::create_directory_symlink(built / "media", game / "media");
     }
-    void TearDown() override
-    {
-        if (pid > 0)
-            testsupport::kill_program(pid);
-        fs::remove_all(folder);
-    }
 
     void start(const std::vector<std::string>& args = {}, const std::vector<std::string>& env = {})
     {
-        pid = testsupport::start_program((game / "blix").string(), elsewhere, args, env, folder / "stderr.txt");
-        ASSERT_GE(pid, 0);
+        ProgramTest::start((game / "blix").string(), args, env);
     }
 
-    // The exit status, or -1 when the program is still running after `limit`.
-    int wait_exit(std::chrono::milliseconds limit)
+    // Waits for the game window and keeps it in `window`; false when none comes.
+    bool find_game_window()
     {
-        const int status = testsupport::wait_exit(pid, limit);
-        if (status != -1)
-            pid = -1;
-        return status;
+        window = find_window("--pid " + std::to_string(pid) + " --name ZERADED", 100);
+        return !window.empty();
     }
 
-    std::string window_id()
-    {
-        for (int i = 0; i < 100; ++i) {
-            std::istringstream ids(run("xdotool search --pid " + std::to_string(pid) + " --name ZERADED 2>/dev/null"));
-            std::string id;
-            if (ids >> id)
-                return id;
-            std::this_thread::sleep_for(50ms);
-        }
-        return {};
-    }
-
-    // Holds a key long enough for the menu's key poll to see it.
-    void hold(const std::string& window, const std::string& key, const char* seconds = "0.4")
-    {
-        run("xdotool windowfocus --sync " + window + " keydown " + key + " sleep " + seconds + " keyup " + key);
-    }
-
-    std::string errors()
-    {
-        std::ifstream in(folder / "stderr.txt");
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-
-    fs::path folder;
     fs::path game, elsewhere;
-    pid_t pid = -1;
 };
 
 // What a window manager sends when the close button is clicked.
@@ -143,16 +107,15 @@ TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
     // A file of the same name in the folder it is started from is not its log.
     std::ofstream(elsewhere / "log.txt") << "someone else's notes\n";
     start();
-    const std::string window = window_id();
-    ASSERT_FALSE(window.empty()) << errors();
+    ASSERT_TRUE(find_game_window()) << errors();
     EXPECT_NE(run("xdotool getwindowgeometry " + window).find("640x480"), std::string::npos);
     // Held long enough for a key poll even when start-up is slow (sanitizer builds).
-    hold(window, "5", "1.5");
+    hold("5", "1.5");
     // The authors screen reads no key for its 200 time units (4 s).
-    hold(window, "Escape");
+    hold("Escape");
     EXPECT_EQ(wait_exit(1000ms), -1) << "Escape is not read on the authors screen";
     std::this_thread::sleep_for(3500ms);
-    hold(window, "Escape", "0.6");
+    hold("Escape", "0.6");
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
     EXPECT_TRUE(fs::exists(game / "log.txt")) << "the collision library's log, in the program's folder";
     std::ifstream stranger(elsewhere / "log.txt");
@@ -164,17 +127,15 @@ TEST_F(BlixProgram, MenuKeysReachTheAuthorsScreenAndEscapeEndsTheProgram)
 TEST_F(BlixProgram, EachPressOfFourSwitchesTheModeOnce)
 {
     start();
-    const std::string window = window_id();
-    ASSERT_FALSE(window.empty()) << errors();
+    ASSERT_TRUE(find_game_window()) << errors();
     const auto banner = [&] {
-        const Picture picture = grab(std::stoul(window));
+        const Picture shown = picture();
         std::vector<unsigned long> area;
-        if (picture.width < 640 || picture.height < 480)
+        if (shown.width < 640 || shown.height < 480)
             return area;
         for (int y = 290; y < 322; ++y)
             for (int x = 4; x < 265; ++x)
-                area.push_back(picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                              static_cast<std::size_t>(x)]);
+                area.push_back(shown.at(x, y));
         return area;
     };
     std::this_thread::sleep_for(1000ms); // the intro is up
@@ -184,7 +145,7 @@ TEST_F(BlixProgram, EachPressOfFourSwitchesTheModeOnce)
     // Taps and longer presses: a key poll comes about every 80 ms.
     const char* lengths[] = {"0.15", "0.3", "0.45", "0.6"};
     for (int press = 1; press <= 4; ++press) {
-        hold(window, "4", lengths[press - 1]);
+        hold("4", lengths[press - 1]);
         std::this_thread::sleep_for(400ms);
         const std::vector<unsigned long> now = banner();
         if (press % 2 == 1) {
@@ -205,10 +166,9 @@ TEST_F(BlixProgram, EachPressOfFourSwitchesTheModeOnce)
 TEST_F(BlixProgram, AnUncoveredMenuIsDrawnAgain)
 {
     start();
-    const std::string window = window_id();
-    ASSERT_FALSE(window.empty()) << errors();
+    ASSERT_TRUE(find_game_window()) << errors();
     std::this_thread::sleep_for(1000ms);
-    const Picture before = grab(std::stoul(window));
+    const Picture before = picture();
     ASSERT_FALSE(before.pixels.empty());
     ASSERT_GT(std::count_if(before.pixels.begin(), before.pixels.end(), [](unsigned long p) { return p != 0; }),
               static_cast<long>(before.pixels.size() / 3))
@@ -232,7 +192,7 @@ TEST_F(BlixProgram, AnUncoveredMenuIsDrawnAgain)
     XCloseDisplay(display);
     std::this_thread::sleep_for(500ms);
 
-    const Picture after = grab(std::stoul(window));
+    const Picture after = picture();
     EXPECT_TRUE(after.pixels == before.pixels) << "the menu is shown again once uncovered";
     request_close(std::stoul(window));
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
@@ -241,8 +201,7 @@ TEST_F(BlixProgram, AnUncoveredMenuIsDrawnAgain)
 TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
 {
     start();
-    const std::string window = window_id();
-    ASSERT_FALSE(window.empty()) << errors();
+    ASSERT_TRUE(find_game_window()) << errors();
     std::this_thread::sleep_for(300ms);
     request_close(std::stoul(window));
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
@@ -251,28 +210,26 @@ TEST_F(BlixProgram, ClosingTheWindowEndsTheProgram)
 TEST_F(BlixProgram, PresentsBlackFramesAndFullScreenFillsTheScreen)
 {
     start({"/F"});
-    const std::string window = window_id();
-    ASSERT_FALSE(window.empty()) << errors();
+    ASSERT_TRUE(find_game_window()) << errors();
     std::this_thread::sleep_for(500ms);
-    const Picture picture = grab(std::stoul(window));
+    const Picture shown = picture();
     const std::string screen = run("xdotool getdisplaygeometry");
-    EXPECT_EQ(std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n", screen);
-    ASSERT_FALSE(picture.pixels.empty());
+    EXPECT_EQ(std::to_string(shown.width) + " " + std::to_string(shown.height) + "\n", screen);
+    ASSERT_FALSE(shown.pixels.empty());
     // The front end's intro fills the letterboxed 640 x 480 picture; the bars
     // around it stay black.
-    const double scale = std::min(picture.width / 640.0, picture.height / 480.0);
+    const double scale = std::min(shown.width / 640.0, shown.height / 480.0);
     const int shown_w = static_cast<int>(640 * scale + 0.5), shown_h = static_cast<int>(480 * scale + 0.5);
-    const int left = (picture.width - shown_w) / 2, top = (picture.height - shown_h) / 2;
+    const int left = (shown.width - shown_w) / 2, top = (shown.height - shown_h) / 2;
     std::size_t bar_pixels = 0, black_bars = 0;
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
             if (x >= left + 1 && x < left + shown_w - 1 && y >= top + 1 && y < top + shown_h - 1)
                 continue;
             if (x >= left && x < left + shown_w && y >= top && y < top + shown_h)
                 continue;  // the picture's own edge may be filtered
             ++bar_pixels;
-            black_bars += picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
-                                         static_cast<std::size_t>(x)] == 0;
+            black_bars += shown.at(x, y) == 0;
         }
     EXPECT_EQ(black_bars, bar_pixels) << "the bars around the picture are black";
     request_close(std::stoul(window));

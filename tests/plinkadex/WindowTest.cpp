@@ -259,11 +259,7 @@ TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
   EXPECT_TRUE(lost) << "the ball was not lost, or the strip and the get-ready box were not as placed";
 
   // A quit request ends the game through its shut-down, which writes the options.
-  kill(pid_, SIGTERM);
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(Quit(), 0);
   std::ifstream in(work_ / "options.dat", std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00\x02", 7));

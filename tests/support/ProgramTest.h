@@ -29,13 +29,15 @@ protected:
         std::filesystem::remove_all(folder);
     }
 
-    // Starts `program` with `args` in `folder`, with the `env` settings
-    // (NAME=value) added; with `quiet`, its stdout goes nowhere.
+    // Starts `program` with `args` in `working_folder` (`folder` when that is
+    // not set), with the `env` settings (NAME=value) added; with `quiet`, its
+    // stdout goes nowhere.
     void start(const std::string& program, const std::vector<std::string>& args = {},
                std::vector<std::string> env = {}, bool quiet = false)
     {
         env.insert(env.begin(), "SDL_AUDIODRIVER=dummy");
-        pid = start_program(program, folder, args, env, folder / "stderr.txt", quiet ? "/dev/null" : "");
+        pid = start_program(program, working_folder.empty() ? folder : working_folder, args, env,
+                            folder / "stderr.txt", quiet ? "/dev/null" : "");
         ASSERT_GE(pid, 0);
     }
 
@@ -102,6 +104,7 @@ protected:
     }
 
     std::filesystem::path folder;
+    std::filesystem::path working_folder;
     pid_t pid = -1;
     std::string window;
     // Whether picture() gives an empty picture while the window is not mapped.

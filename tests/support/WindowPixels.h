@@ -42,4 +42,18 @@ inline std::vector<std::uint32_t> window_pixels(int& width, int& height)
     return out;
 }
 
+// The current GL window's pixels (0xRRGGBB) with its size.
+struct WindowShot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+inline WindowShot window_shot()
+{
+    WindowShot shot;
+    shot.pixels = window_pixels(shot.width, shot.height);
+    return shot;
+}
+
 } // namespace testsupport
