@@ -19,6 +19,7 @@ struct HighScore {
   std::string name;
   int score = 0;
   int mapIndex = -1;
+  bool operator==(const HighScore&) const = default;
 };
 
 class HighScoreTable {
@@ -30,6 +31,7 @@ class HighScoreTable {
   // rank from 0, or -1 when it does not enter.
   int Insert(HighScore entry);
   void Clear() { entries_.clear(); }
+  bool operator==(const HighScoreTable&) const = default;
 
  private:
   std::vector<HighScore> entries_;

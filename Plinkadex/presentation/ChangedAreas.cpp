@@ -5,13 +5,17 @@
 
 namespace plinkadex {
 
+bool ChangedAreas::Matches(const SDL_Surface* picture) const {
+  return picture->format->BytesPerPixel == 1 && picture->w == w_ && picture->h == h_ &&
+         last_.size() == static_cast<size_t>(w_) * static_cast<size_t>(h_);
+}
+
 const std::vector<SDL_Rect>& ChangedAreas::Find(const SDL_Surface* picture) {
   rects_.clear();
   const int w = picture->w, h = picture->h;
   const Uint8* pixels = static_cast<const Uint8*>(picture->pixels);
-  const size_t size = static_cast<size_t>(w) * static_cast<size_t>(h);
-  if (last_.size() != size || w != w_ || h != h_ || picture->format->BytesPerPixel != 1) {
-    last_.assign(size, 0);
+  if (!Matches(picture)) {
+    last_.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
     w_ = w;
     h_ = h;
     for (int y = 0; y < h; ++y) std::memcpy(&last_[static_cast<size_t>(y) * w], pixels + y * picture->pitch, static_cast<size_t>(w));
@@ -46,10 +50,7 @@ const std::vector<SDL_Rect>& ChangedAreas::Find(const SDL_Surface* picture) {
 }
 
 const std::vector<SDL_Rect>& ChangedAreas::Known(const SDL_Surface* picture, const std::vector<SDL_Rect>& areas) {
-  const size_t size = static_cast<size_t>(picture->w) * static_cast<size_t>(picture->h);
-  if (last_.size() != size || picture->w != w_ || picture->h != h_ || picture->format->BytesPerPixel != 1) {
-    return Find(picture);
-  }
+  if (!Matches(picture)) return Find(picture);
   rects_.clear();
   const Uint8* pixels = static_cast<const Uint8*>(picture->pixels);
   for (const SDL_Rect& r : areas) {

@@ -24,6 +24,9 @@ class ChangedAreas {
   const std::vector<SDL_Rect>& Known(const SDL_Surface* picture, const std::vector<SDL_Rect>& areas);
 
  private:
+  // The copy is of an 8-bit picture of this size, and kept (not reset).
+  bool Matches(const SDL_Surface* picture) const;
+
   std::vector<Uint8> last_;
   int w_ = 0, h_ = 0;
   std::vector<SDL_Rect> rects_;

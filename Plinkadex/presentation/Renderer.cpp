@@ -199,20 +199,6 @@ void Renderer::DrawGameOverTable(SDL_Surface* screen, const Context& c) {
   }
 }
 
-bool Renderer::MenuLook::operator==(const MenuLook& o) const {
-  if (state != o.state || cursor != o.cursor || resumeState != o.resumeState || options != o.options ||
-      mouseSpeed != o.mouseSpeed) {
-    return false;
-  }
-  const auto& a = highScores.entries();
-  const auto& b = o.highScores.entries();
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].name != b[i].name || a[i].score != b[i].score || a[i].mapIndex != b[i].mapIndex) return false;
-  }
-  return true;
-}
-
 Renderer::MenuLook Renderer::LookOf(const Context& c) {
   MenuLook look;
   look.state = c.menuState;

@@ -66,7 +66,7 @@ class Renderer {
     std::array<bool, kOptionCount> options{};
     int mouseSpeed = 0;
     HighScoreTable highScores;  // the high-score page only
-    bool operator==(const MenuLook& other) const;
+    bool operator==(const MenuLook&) const = default;
   };
   static MenuLook LookOf(const Context& context);
   // Title, highlight, texts and check boxes: the menu without its stars.

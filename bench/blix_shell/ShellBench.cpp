@@ -62,9 +62,7 @@ std::unique_ptr<Window> open_window(benchmark::State& state)
     return window;
 }
 
-// The real program on its menu, as a player leaves it: the share of one core
-// it uses over 5 s once started, in a 640 x 480 window and full screen (the
-// picture scaled to the whole X screen). Arguments: 0 window, 1 full screen.
+// CPU seconds (user and system) a process has used so far.
 double process_cpu_seconds(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -81,6 +79,9 @@ double process_cpu_seconds(pid_t pid)
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// The real program on its menu, as a player leaves it: the share of one core
+// it uses over 5 s once started, in a 640 x 480 window and full screen (the
+// picture scaled to the whole X screen). Arguments: 0 window, 1 full screen.
 void BM_MenuCpuShare(benchmark::State& state)
 {
     if (!std::getenv("DISPLAY")) {

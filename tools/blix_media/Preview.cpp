@@ -32,8 +32,6 @@ class Sheet : public MediaReader {
  public:
   explicit Sheet(fs::path media) : MediaReader(std::move(media)), label_("DejaVu Sans", false), title_("DejaVu Sans", true) {}
 
-  std::vector<Vec3> sceneCrates(const std::string& rel) { return sceneObjects(rel); }
-
   bool fits(const std::string& t, float size, float width) const { return label_.measure(t, size) <= width; }
 
   void text(Image& img, const std::string& s, float x, float y, float size, Color c, bool bold = false, Align a = Align::Left) {
@@ -49,14 +47,6 @@ class Sheet : public MediaReader {
  private:
   Font label_, title_;
 };
-
-void drawParts(Raster& r, const std::vector<Part>& parts, Vec3 offset = {0, 0, 0}) {
-  for (const Part& p : parts) {
-    std::vector<Vertex> moved = p.tris;
-    for (Vertex& v : moved) v.p = v.p + offset;
-    r.draw(moved, p.texture, p.tint, p.emissive);
-  }
-}
 
 Image checker(int w, int h) {
   Image img(w, h);
@@ -119,10 +109,8 @@ Image characterView(Sheet& s, const std::string& skin, int frame, std::string& f
   cam.fovY = 0.75f;
   r.setCamera(cam);
   std::vector<Vertex> tris = s.md2Frame("MD2/Bomber01.md2", frame, frameName);
-  // A floor disc under the feet, at the height the game draws it.
   r.draw(tris, &s.picture("Maps/" + skin), {1, 1, 1, 1});
-  Image& img = r.image();
-  return img;
+  return r.image();
 }
 
 Image modelView(Sheet& s, const std::string& file) {
@@ -132,7 +120,7 @@ Image modelView(Sheet& s, const std::string& file) {
   cam.target = {0, 0.3f, 0};
   cam.fovY = 0.6f;
   r.setCamera(cam);
-  drawParts(r, s.xFile("models/" + file));
+  for (const Part& p : s.xFile("models/" + file)) r.draw(p.tris, p.texture, p.tint, p.emissive);
   return r.image();
 }
 

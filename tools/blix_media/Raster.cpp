@@ -85,16 +85,17 @@ void Raster::raster(const std::vector<Vertex>& tris, const Image* tex, Color tin
         float u = a0 * tris[t].u + a1 * tris[t + 1].u + a2 * tris[t + 2].u;
         float v = a0 * tris[t].v + a1 * tris[t + 1].v + a2 * tris[t + 2].v;
         Color c = tex ? tex->sample(u, v) : Color{1, 1, 1, 1};
+        // A blended texel below alpha 1/255 is dropped before any lighting is worked out.
+        const float k = blended ? clamp01(c.a * opacity) : 1.0f;
+        if (k < 1.0f / 255) continue;
         Color lit{shade, shade, shade, 1};
         if (lighting) {
           Vec3 p = tris[t].p * a0 + tris[t + 1].p * a1 + tris[t + 2].p * a2;
           lit = lighting(p, n);
         }
-        c = {c.r * tint.r * lit.r + emissive.r, c.g * tint.g * lit.g + emissive.g, c.b * tint.b * lit.b + emissive.b, c.a};
-        c = {clamp01(c.r), clamp01(c.g), clamp01(c.b), 1};
+        c = {clamp01(c.r * tint.r * lit.r + emissive.r), clamp01(c.g * tint.g * lit.g + emissive.g),
+             clamp01(c.b * tint.b * lit.b + emissive.b), 1};
         if (blended) {
-          float k = clamp01((tex ? tex->sample(u, v).a : 1.0f) * opacity);
-          if (k < 1.0f / 255) continue;
           img_.at(x, y) = mix(img_.at(x, y), c, k);
           continue;
         }
