@@ -63,14 +63,7 @@ struct Program {
             return;
         }
         Running = kTrue;
-        Build_Media_Paths(BLIX_PROGRAM_FOLDER);
-        Set_Texture_Filtering();
-        Set_Clear_Color(0, 0, 0);
-        Set_Ambient(140, 140, 140);
-        Create_Font("Curier NEW", Font_Size);
-        Set_Projection(0.1f, 100.0f);
-        Init_Keyboard(*window);
-        Set_Point_Sprites();
+        Set_Up_Game_Device(*window, BLIX_PROGRAM_FOLDER);
         game_hooks() = GameHooks{};
         Install_Overlay_Hooks();
         Install_Game_Hooks();

@@ -42,16 +42,12 @@ struct Game {
             return;
         Set_Global_Defaults();
         Main_Window = &window;
-        Build_Media_Paths(BLIX_PROGRAM_FOLDER);
         if (!Init_Direct3D(window, 640, 480, kFalse, 23, 80, 32)) {
             error = "no device";
             return;
         }
         Running = kTrue;
-        Init_Keyboard(window);
-        Create_Font("Curier NEW", Font_Size);
-        Set_Point_Sprites();
-        Set_Projection(0.1f, 100.0f);
+        Set_Up_Game_Device(window, BLIX_PROGRAM_FOLDER);
         game_hooks() = GameHooks{};
         Install_Overlay_Hooks();
         Install_Game_Hooks();

@@ -300,6 +300,18 @@ bool Game_Loop()
     }
 }
 
+void Set_Up_Game_Device(Window& window, const std::string& program_folder)
+{
+    Build_Media_Paths(program_folder);
+    Set_Texture_Filtering();
+    Set_Clear_Color(0, 0, 0);
+    Set_Ambient(140, 140, 140);
+    Create_Font("Curier NEW", Font_Size);
+    Set_Projection(0.1f, 100.0f);
+    Init_Keyboard(window);
+    Set_Point_Sprites();
+}
+
 int Main(Window& window, const std::string& command_line, const std::string& program_folder)
 {
     Set_Global_Defaults();
@@ -319,14 +331,7 @@ int Main(Window& window, const std::string& command_line, const std::string& pro
         return 1;
     }
     Running = kTrue;
-    Build_Media_Paths(program_folder);
-    Set_Texture_Filtering();
-    Set_Clear_Color(0, 0, 0);
-    Set_Ambient(140, 140, 140);
-    Create_Font("Curier NEW", Font_Size);
-    Set_Projection(0.1f, 100.0f);
-    Init_Keyboard(window);
-    Set_Point_Sprites();
+    Set_Up_Game_Device(window, program_folder);
     Pump_Messages();
     Begin_Frame();
     End_Frame();

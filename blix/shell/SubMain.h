@@ -22,6 +22,10 @@ int Main(Window& window, const std::string& command_line, const std::string& pro
 void Scan_Command_Line(const std::string& command_line);
 // Fills Media_Paths below `program_folder`.
 void Build_Media_Paths(const std::string& program_folder);
+// What the game sets up once its device exists: the media paths below
+// `program_folder`, texture filtering, black clear colour, the ambient light,
+// the 9-point font, the projection, the keyboard of `window` and point sprites.
+void Set_Up_Game_Device(Window& window, const std::string& program_folder);
 // Timing step at the top of every pass; Frame_Factor rounded to `decimals`.
 void Update_Frame_Timing(int decimals);
 // Leaves the level and shows the intro again (called by the round-end sequence).

@@ -55,12 +55,7 @@ TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
     window->show(640, 480);
     ASSERT_TRUE(Init_Direct3D(*window, 640, 480, kFalse, 23, 80, 32));
     Running = kTrue;
-    Build_Media_Paths(BLIX_PROGRAM_FOLDER);
-    Set_Texture_Filtering();
-    Set_Ambient(140, 140, 140);
-    Create_Font("Curier NEW", Font_Size);
-    Set_Projection(0.1f, 100.0f);
-    Set_Point_Sprites();
+    Set_Up_Game_Device(*window, BLIX_PROGRAM_FOLDER);
     game_hooks() = GameHooks{};
     Install_Overlay_Hooks();
     Install_Game_Hooks();
