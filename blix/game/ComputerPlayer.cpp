@@ -50,7 +50,7 @@ void ComputerPlayer::forget_plan()
 
 float ComputerPlayer::cell_time() const
 {
-    return 1.0f / (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f);
+    return 1.0f / Walk_Speed(player_);
 }
 
 void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, bool bombs_out, float margin, Reach& out) const
@@ -143,7 +143,7 @@ PlayerControls ComputerPlayer::walk_towards(const Reach& reach, Cell start, Cell
     }
     // Head for the middle of the next cell on both axes: it keeps the player
     // clear of the walls' corners on the way.
-    const float step = (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f) * std::min(Frame_Factor, kMaxMoveFactor);
+    const float step = Walk_Speed(player_) * std::min(Frame_Factor, kMaxMoveFactor);
     const float tolerance = step * 0.5f + 0.001f;
     PlayerControls c;
     const float dx = static_cast<float>(next.x) - position.x, dz = static_cast<float>(next.z) - position.z;

@@ -109,12 +109,12 @@ void Update_Player(float q_value)
         right = c.right;
     }
     const float move_factor = std::min(Frame_Factor, kMaxMoveFactor);
-    const float step = Editor_Mode != kFalse ? 1.0f : (Speed_Bonus[static_cast<std::size_t>(q)] + 0.05f) * move_factor;
+    const float step = Editor_Mode != kFalse ? 1.0f : Walk_Speed(q) * move_factor;
     if (Game_Input_Enabled == kFalse)
         return;
 
     Bomb_Cooldown += Frame_Factor;
-    if (Bomb_Cooldown > 20.0f) {
+    if (Bomb_Cooldown > kBombCooldown) {
         if (bomb) {
             Bomb_Cooldown = 0;
             Place_Bomb(Players[static_cast<std::size_t>(q)].position, q_value);
