@@ -59,7 +59,6 @@ void hex::Vytvor_pole(const Vector3& Startovna_pozicia, float PPX, float& PPZ, V
     tiles_scene_.Resetuj_Scenu();
     cells_.clear();
     tiles_.clear();
-    max_col_ = max_row_ = 0;
     first_.clear();
     second_.clear();
     first_last_ = second_last_ = 0;
