@@ -1,5 +1,5 @@
 // The widgets the editor windows (Objekty, Svetla) build their forms from:
-// labels, buttons that run an action, and setters that leave a widget alone
+// labels, buttons and inputs that run an action, the status line, and setters that leave a widget alone
 // when it already shows the text (so typing in it is not disturbed).
 #pragma once
 
@@ -36,6 +36,30 @@ inline Fl_Button* add_button(std::deque<std::function<void()>>& actions, int x, 
     actions.push_back(std::move(action));
     b->callback(run_action, &actions.back());
     return b;
+}
+
+// A text input that hands `changed` its text at every change, the action kept
+// in `actions` as a button's.
+inline Fl_Input* add_input(std::deque<std::function<void()>>& actions, int x, int y, int w,
+                           std::function<void(const std::string&)> changed)
+{
+    auto* input = new Fl_Input(x, y, w, kRow);
+    input->when(FL_WHEN_CHANGED);
+    actions.push_back([input, changed = std::move(changed)] { changed(input->value()); });
+    input->callback(run_action, &actions.back());
+    return input;
+}
+
+// The red line under a form that tells what went wrong with the last save or
+// load; long texts wrap onto a second line.
+inline Fl_Box* add_status(int x, int y, int w)
+{
+    auto* box = add_label(x, y, w, "");
+    box->size(w, 32);
+    box->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    box->labelcolor(FL_RED);
+    box->labelsize(11);
+    return box;
 }
 
 inline void set_input(Fl_Input* input, const std::string& text)

@@ -51,11 +51,7 @@ Fl_Button* Editor_OBJEKTY::add_button(int x, int y, int w, const char* text, std
 
 Fl_Input* Editor_OBJEKTY::add_input(int x, int y, int w, std::function<void(const std::string&)> changed)
 {
-    auto* input = new Fl_Input(x, y, w, kRow);
-    input->when(FL_WHEN_CHANGED);
-    actions_.push_back([input, changed] { changed(input->value()); });
-    input->callback(run_action, &actions_.back());
-    return input;
+    return editor_form::add_input(actions_, x, y, w, std::move(changed));
 }
 
 Fl_Input_Choice* Editor_OBJEKTY::add_choice(int x, int y, int w, const std::vector<std::string>& items,
@@ -134,12 +130,7 @@ Editor_OBJEKTY::Editor_OBJEKTY(ObjectEditor& editor) : Fl_Double_Window(kWidth, 
         static_cast<ObjectEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    // What went wrong with the last save or load; long texts wrap.
-    status_ = add_label(10, 638, 290, "");
-    status_->size(290, 32);
-    status_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    status_->labelcolor(FL_RED);
-    status_->labelsize(11);
+    status_ = editor_form::add_status(10, 638, 290);
     end();
 
     // No close box: a close request (or Escape) leaves the window open.

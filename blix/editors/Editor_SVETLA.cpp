@@ -53,18 +53,12 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
     }
 
     add_label(10, 135, 60, "Move");
-    move_step_ = new Fl_Input(75, 135, 80, kRow);
-    move_step_->when(FL_WHEN_CHANGED);
-    move_step_->callback([](Fl_Widget* w, void* data) {
-        static_cast<LightEditor*>(data)->move_step_changed(static_cast<Fl_Input*>(w)->value());
-    }, &editor_);
+    move_step_ = editor_form::add_input(actions_, 75, 135, 80,
+                                        [this](const std::string& text) { editor_.move_step_changed(text); });
 
     add_label(10, 165, 60, "Range");
-    range_ = new Fl_Input(75, 165, 80, kRow);
-    range_->when(FL_WHEN_CHANGED);
-    range_->callback([](Fl_Widget* w, void* data) {
-        static_cast<LightEditor*>(data)->range_changed(static_cast<Fl_Input*>(w)->value());
-    }, &editor_);
+    range_ = editor_form::add_input(actions_, 75, 165, 80,
+                                    [this](const std::string& text) { editor_.range_changed(text); });
 
     const char* colour_rows[3] = {"Ambient RGB", "Diffuse RGB", "Specular RGB"};
     for (int k = 0; k < 3; ++k) {
@@ -88,12 +82,7 @@ Editor_SVETLA::Editor_SVETLA(LightEditor& editor) : Fl_Double_Window(kWidth, kHe
         static_cast<LightEditor*>(data)->render_changed(static_cast<Fl_Check_Button*>(w)->value() != 0);
     }, &editor_);
 
-    // What went wrong with the last save or load; long texts wrap.
-    status_ = add_label(10, 396, 280, "");
-    status_->size(280, 32);
-    status_->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    status_->labelcolor(FL_RED);
-    status_->labelsize(11);
+    status_ = editor_form::add_status(10, 396, 280);
     end();
 
     editor_.set_on_change([this] { sync(); });

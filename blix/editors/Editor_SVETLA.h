@@ -29,7 +29,7 @@ private:
     Fl_Button* add_button(int x, int y, int w, const char* text, std::function<void()> action);
 
     LightEditor& editor_;
-    std::deque<std::function<void()>> actions_;   // the buttons' actions, by address
+    std::deque<std::function<void()>> actions_;   // the buttons' and inputs' actions, by address
     Fl_Box* name_ = nullptr;
     std::array<Fl_Box*, 3> coordinates_{};
     std::array<Fl_Box*, 3> colours_{};

@@ -17,6 +17,27 @@ constexpr ArenaView::Cell kDirections[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 
 int whole(float v) { return static_cast<int>(std::lround(v)); }
 
+// Follows a blast from `from` along the four directions as the rules spread
+// it: up to `range` cells, stopped by walls, and by a crate (`crate_at`)
+// `pierce` or more cells out. `visit(cell, k, direction, crate)` sees every
+// cell reached, k cells out; the bomb's own cell once per direction (k = 0).
+template <class CrateAt, class Visit>
+void follow_blast(const ArenaView& view, ArenaView::Cell from, float range, float pierce, CrateAt crate_at, Visit visit)
+{
+    const int reach = static_cast<int>(std::floor(range));
+    for (int d = 0; d < 4; ++d) {
+        for (int k = 0; k <= reach; ++k) {
+            const ArenaView::Cell c{from.x + kDirections[d].x * k, from.z + kDirections[d].z * k};
+            if (view.wall(c))
+                break;
+            const bool crate = crate_at(c);
+            visit(c, k, d, crate);
+            if (crate && !(pierce > static_cast<float>(k)))
+                break;
+        }
+    }
+}
+
 } // namespace
 
 ArenaView::Cell ArenaView::cell_at(const Vector3& position) { return {whole(position.x), whole(position.z)}; }
@@ -71,22 +92,14 @@ void ArenaView::plan_blasts(const std::vector<PlannedBomb>& bombs)
     // Crates broken by earlier blasts, lifted for the later ones.
     std::array<bool, kCells> standing = crate_;
     for (const PlannedBomb& b : bombs_) {
-        const int reach = static_cast<int>(std::floor(b.range));
-        for (const Cell& d : kDirections) {
-            for (int k = 0; k <= reach; ++k) {
-                const Cell c{b.cell.x + d.x * k, b.cell.z + d.z * k};
-                if (wall(c))
-                    break;
-                const std::size_t i = static_cast<std::size_t>(index(c));
-                first_[i] = std::min(first_[i], b.time_left);
-                last_[i] = std::max(last_[i], b.time_left);
-                if (standing[i]) {
-                    doomed_[i] = true;
-                    if (!(b.pierce > static_cast<float>(k)))
-                        break;
-                }
-            }
-        }
+        const auto crate_at = [&standing](Cell c) { return standing[static_cast<std::size_t>(index(c))]; };
+        follow_blast(*this, b.cell, b.range, b.pierce, crate_at, [&](Cell c, int, int, bool is_crate) {
+            const std::size_t i = static_cast<std::size_t>(index(c));
+            first_[i] = std::min(first_[i], b.time_left);
+            last_[i] = std::max(last_[i], b.time_left);
+            if (is_crate)
+                doomed_[i] = true;
+        });
         for (int i = 0; i < kCells; ++i)
             if (doomed_[static_cast<std::size_t>(i)])
                 standing[static_cast<std::size_t>(i)] = false;
@@ -105,23 +118,15 @@ void ArenaView::blast_cells(Cell from, float range, float pierce, std::vector<Ce
 {
     cells.clear();
     new_crates = 0;
-    const int reach = static_cast<int>(std::floor(range));
-    for (const Cell& d : kDirections) {
-        for (int k = 0; k <= reach; ++k) {
-            const Cell c{from.x + d.x * k, from.z + d.z * k};
-            if (wall(c))
-                break;
-            // The bomb's own cell is visited once per direction; list it once.
-            if (k > 0 || cells.empty())
-                cells.push_back(c);
-            if (crate(c)) {
-                if (k > 0 || d.x == -1)
-                    new_crates += doomed(c) ? 0 : 1;
-                if (!(pierce > static_cast<float>(k)))
-                    break;
-            }
+    const auto crate_at = [this](Cell c) { return crate(c); };
+    follow_blast(*this, from, range, pierce, crate_at, [&](Cell c, int k, int direction, bool is_crate) {
+        // The bomb's own cell is visited once per direction; count it once.
+        if (k > 0 || direction == 0) {
+            cells.push_back(c);
+            if (is_crate && !doomed(c))
+                ++new_crates;
         }
-    }
+    });
 }
 
 void ArenaView::set_from_rows(const std::vector<const char*>& rows)

@@ -50,7 +50,7 @@ void ComputerPlayer::forget_plan()
 
 float ComputerPlayer::cell_time() const
 {
-    return 1.0f / (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f);
+    return 1.0f / Walk_Speed(player_);
 }
 
 void ComputerPlayer::search(const ArenaView& view, Cell start, float t0, bool bombs_out, float margin, Reach& out) const
@@ -93,7 +93,8 @@ bool ComputerPlayer::safe_to_stay(const ArenaView& view, Cell c, float arrive, f
     return view.first_blast(c) == ArenaView::kNever || view.last_blast(c) < arrive - margin;
 }
 
-int ComputerPlayer::nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const
+int ComputerPlayer::nearest_safe(const ArenaView& view, const Reach& reach, float t0, float margin,
+                                 bool bonus_only) const
 {
     const float t = cell_time();
     int best = -1, best_steps = 0;
@@ -101,7 +102,10 @@ int ComputerPlayer::nearest_refuge(const ArenaView& view, const Reach& reach, fl
         const int steps = reach.steps[static_cast<std::size_t>(i)];
         if (steps < 0 || (best >= 0 && steps >= best_steps))
             continue;
-        if (safe_to_stay(view, ArenaView::cell_of(i), t0 + static_cast<float>(steps) * t, margin)) {
+        const Cell c = ArenaView::cell_of(i);
+        if (bonus_only && (given_up_[static_cast<std::size_t>(i)] > pass_ || !view.bonus(c)))
+            continue;
+        if (safe_to_stay(view, c, t0 + static_cast<float>(steps) * t, margin)) {
             best = i;
             best_steps = steps;
         }
@@ -119,29 +123,8 @@ bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float 
     what_if_ = view;
     what_if_.plan_blasts(bombs);
     search(what_if_, c, t0, true, kLayMargin, what_if_reach_);
-    const int refuge = nearest_refuge(what_if_, what_if_reach_, t0, kLayMargin);
+    const int refuge = nearest_safe(what_if_, what_if_reach_, t0, kLayMargin);
     return refuge >= 0 && refuge != ArenaView::index(c);
-}
-
-bool ComputerPlayer::is_bonus(const ArenaView& view, int i) const { return view.bonus(ArenaView::cell_of(i)); }
-
-int ComputerPlayer::nearest(const ArenaView& view, const Reach& reach,
-                            bool (ComputerPlayer::*wanted)(const ArenaView&, int) const) const
-{
-    const float t = cell_time();
-    int best = -1, best_steps = 0;
-    for (int i = 0; i < ArenaView::kCells; ++i) {
-        const int steps = reach.steps[static_cast<std::size_t>(i)];
-        if (steps < 0 || given_up_[static_cast<std::size_t>(i)] > pass_ || !(this->*wanted)(view, i))
-            continue;
-        if (!safe_to_stay(view, ArenaView::cell_of(i), static_cast<float>(steps) * t, kMargin))
-            continue;
-        if (best < 0 || steps < best_steps) {
-            best = i;
-            best_steps = steps;
-        }
-    }
-    return best;
 }
 
 bool ComputerPlayer::opponent_in(const std::vector<Cell>& blast) const
@@ -160,7 +143,7 @@ PlayerControls ComputerPlayer::walk_towards(const Reach& reach, Cell start, Cell
     }
     // Head for the middle of the next cell on both axes: it keeps the player
     // clear of the walls' corners on the way.
-    const float step = (Speed_Bonus[static_cast<std::size_t>(player_)] + 0.05f) * std::min(Frame_Factor, kMaxMoveFactor);
+    const float step = Walk_Speed(player_) * std::min(Frame_Factor, kMaxMoveFactor);
     const float tolerance = step * 0.5f + 0.001f;
     PlayerControls c;
     const float dx = static_cast<float>(next.x) - position.x, dz = static_cast<float>(next.z) - position.z;
@@ -194,11 +177,11 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
     if (!safe_to_stay(view, start, 0, kMargin)) {
         aim_ = Aim::Flee;
         has_goal_ = false;
-        int refuge = nearest_refuge(view, reach_, 0, kMargin);
+        int refuge = nearest_safe(view, reach_, 0, kMargin);
         if (refuge < 0) {
             // No way out with the margin: try it without.
             search(view, start, 0, view.live_bombs_of(player_) > 0, 0, reach_);
-            refuge = nearest_refuge(view, reach_, 0, 0);
+            refuge = nearest_safe(view, reach_, 0, 0);
         }
         if (refuge < 0) {
             // Nowhere safe: at least to where the blast comes last.
@@ -250,7 +233,7 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
 
     if (!has_goal_) {
         goal_passes_ = 0;
-        const int bonus = nearest(view, reach_, &ComputerPlayer::is_bonus);
+        const int bonus = nearest_safe(view, reach_, 0, kMargin, true);
         if (bonus >= 0) {
             aim_ = Aim::Bonus;
             goal_ = ArenaView::cell_of(bonus);

@@ -51,12 +51,13 @@ private:
     // Whether standing in `c` from `arrive` on is safe for good, `margin`
     // game time after the last blast there.
     bool safe_to_stay(const ArenaView& view, ArenaView::Cell c, float arrive, float margin) const;
-    // The nearest cell reached in `reach` that stays safe; -1 when none.
-    int nearest_refuge(const ArenaView& view, const Reach& reach, float t0, float margin) const;
+    // The nearest cell reached in `reach` (leaving at game time `t0`) that
+    // stays safe; with `bonus_only`, only a bonus not given up as a goal.
+    // -1 when none.
+    int nearest_safe(const ArenaView& view, const Reach& reach, float t0, float margin,
+                     bool bonus_only = false) const;
     // Whether a bomb laid at `c` at game time `t0` leaves a way out.
     bool can_escape_after_bomb(const ArenaView& view, ArenaView::Cell c, float t0) const;
-    int nearest(const ArenaView& view, const Reach& reach, bool (ComputerPlayer::*wanted)(const ArenaView&, int) const) const;
-    bool is_bonus(const ArenaView& view, int i) const;
     PlayerControls walk_towards(const Reach& reach, ArenaView::Cell start, ArenaView::Cell goal,
                                 const Vector3& position) const;
     bool opponent_in(const std::vector<ArenaView::Cell>& blast) const;

@@ -90,11 +90,10 @@ void Update_Player(float q_value)
         return;
     const int q = q_value == 0.0f ? 0 : 1;
     const PlayerKeys& k = kKeys[q];
-    bool bomb = false, up = false, down = false, left = false, right = false;
+    PlayerControls c;
     if (Round_Over == kFalse) {
         // Standing still shows the idle frames; a move below switches to running.
         Anim_Prefix[static_cast<std::size_t>(q)] = "stand";
-        PlayerControls c;
         c.bomb = Key_Down(k.bomb);
         c.up = Key_Down(k.up);
         c.down = Key_Down(k.down);
@@ -102,20 +101,15 @@ void Update_Player(float q_value)
         c.right = Key_Down(k.right);
         if (const PlayerControlsSource& source = Player_Controls())
             c = source(q, c);
-        bomb = c.bomb;
-        up = c.up;
-        down = c.down;
-        left = c.left;
-        right = c.right;
     }
     const float move_factor = std::min(Frame_Factor, kMaxMoveFactor);
-    const float step = Editor_Mode != kFalse ? 1.0f : (Speed_Bonus[static_cast<std::size_t>(q)] + 0.05f) * move_factor;
+    const float step = Editor_Mode != kFalse ? 1.0f : Walk_Speed(q) * move_factor;
     if (Game_Input_Enabled == kFalse)
         return;
 
     Bomb_Cooldown += Frame_Factor;
-    if (Bomb_Cooldown > 20.0f) {
-        if (bomb) {
+    if (Bomb_Cooldown > kBombCooldown) {
+        if (c.bomb) {
             Bomb_Cooldown = 0;
             Place_Bomb(Players[static_cast<std::size_t>(q)].position, q_value);
         }
@@ -125,13 +119,13 @@ void Update_Player(float q_value)
 
     Update_Bombs(q_value);
 
-    if (left)
+    if (c.left)
         try_move(q, 225, step);
-    else if (right)
+    else if (c.right)
         try_move(q, 45, step);
-    if (up)
+    if (c.up)
         try_move(q, -45, step);
-    else if (down)
+    else if (c.down)
         try_move(q, 135, step);
 }
 

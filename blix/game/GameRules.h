@@ -61,6 +61,11 @@ extern std::array<float, 2> Losses;
 extern std::array<Bomb, kBombSlots> Bombs;
 // One cooldown shared by both players, never reset.
 extern float Bomb_Cooldown;
+// Frame_Factor time the cooldown must pass before a bomb may be laid again.
+constexpr float kBombCooldown = 20.0f;
+
+// Cells player q walks per Frame_Factor unit: the base pace and the speed bonus.
+inline float Walk_Speed(int q) { return Speed_Bonus[static_cast<std::size_t>(q)] + 0.05f; }
 
 // The rules' random numbers, uniform in [0, 1): the shell's generator unless a
 // test sets another.

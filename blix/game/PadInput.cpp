@@ -53,7 +53,7 @@ std::uint32_t take_presses(const PadState& pad, Seen& seen, PadButton b)
 
 // The rules try to lay a bomb in this pass of a player whose bomb key is
 // down (the shared cooldown has run out).
-bool bomb_attempt_due() { return Game_Input_Enabled != kFalse && Bomb_Cooldown + Frame_Factor > 20.0f; }
+bool bomb_attempt_due() { return Game_Input_Enabled != kFalse && Bomb_Cooldown + Frame_Factor > kBombCooldown; }
 
 } // namespace
 

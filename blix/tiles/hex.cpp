@@ -59,7 +59,6 @@ void hex::Vytvor_pole(const Vector3& Startovna_pozicia, float PPX, float& PPZ, V
     tiles_scene_.Resetuj_Scenu();
     cells_.clear();
     tiles_.clear();
-    max_col_ = max_row_ = 0;
     first_.clear();
     second_.clear();
     first_last_ = second_last_ = 0;
@@ -156,7 +155,7 @@ bool hex::search(int first_direction, int turn1, int turn2, const Hex_Cell& targ
 
 bool hex::path_valid() const
 {
-    if (first_last_ == 0.0f && second_last_ == 0.0f)
+    if (!has_path())
         return false;
     for (long i = 0; i <= long(first_last_); ++i)
         if (first_[std::size_t(i)].walkable == kFalse)
@@ -192,7 +191,7 @@ void hex::Pathfinding(float RozsahPohybu, float ID_policka)
 
 void hex::Nakresli_cestu() const
 {
-    if (first_last_ == 0.0f && second_last_ == 0.0f)
+    if (!has_path())
         return;
     for (const auto* leg : {&first_, &second_}) {
         const long last = long(leg == &first_ ? first_last_ : second_last_);
@@ -215,7 +214,7 @@ void hex::Spusti_pohyb()
 
 Vector3 hex::Pokracuj_v_pohybe()
 {
-    if (may_go_ == kFalse || (first_last_ == 0.0f && second_last_ == 0.0f))
+    if (may_go_ == kFalse || !has_path())
         return walker_;
     const Path_Step* entry = nullptr;
     float* walk = nullptr;

@@ -92,6 +92,8 @@ public:
     Scena_3D& tile_scene() { return tiles_scene_; }
 
 private:
+    // Both legs' last indices are 0 when no route was found.
+    bool has_path() const { return first_last_ != 0.0f || second_last_ != 0.0f; }
     bool search(int first_direction, int turn1, int turn2, const Hex_Cell& target);
     bool path_valid() const;
     const Hex_Cell* step(const Hex_Cell& from, int direction) const;

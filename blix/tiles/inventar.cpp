@@ -23,10 +23,7 @@ inventar::inventar(Manazer_Objektov_2D& overlays, Scena_3D& main_scene, Manazer_
                    std::function<Vector3()> player_position)
     : overlays_(overlays), main_scene_(main_scene), library_(library), player_position_(std::move(player_position))
 {
-    for (int i = 1; i <= kLastSlot; ++i) {
-        add_frame(i);
-        slots_[std::size_t(i)].occupied = kFalse;
-    }
+    Pridaj_prekrytia();
 }
 
 void inventar::add_frame(int i)
