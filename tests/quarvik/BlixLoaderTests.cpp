@@ -2,7 +2,8 @@
 // the working folder is, and fails clearly when it cannot (told on stderr;
 // the message box goes there too). With the library in place blix opens its
 // window (on the test run's X server) and runs until it is asked to quit; its
-// log is started in its own folder, not in the one it was started from.
+// log is started in its own folder, not in the one it was started from, and
+// only ever written when it is a regular file.
 #include <gtest/gtest.h>
 
 #include "Command.h"
@@ -12,9 +13,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -91,6 +95,72 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(fs::exists(root / "game" / "log.txt")) << "the log is written in the program's folder";
     EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
+}
+
+// A "log.txt" that is not a regular file of the game's own is never written
+// through: a symlink's target outside stays as it was, a FIFO with no reader
+// does not hold the window back. The game runs without its log and says so once.
+TEST_F(BlixLoader, LogThatIsNotARegularFileIsLeftAlone)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs the test run's X server";
+    fs::copy_file(QUARVIK_LIBRARY_PATH, root / "game" / "dll" / "Quarvik_C_dll.so");
+    const fs::path outside = root / "elsewhere" / "precious.txt";
+    const fs::path log = root / "game" / "log.txt";
+    const fs::path errors = root / "errors.txt";
+    const std::string precious = "kept as it was\n";
+    struct Case {
+        const char* name;
+        bool fifo;
+    };
+    for (const Case& c : {Case{"symlink", false}, Case{"fifo", true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove(log);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+        } else {
+            std::ofstream(outside) << precious;
+            fs::create_symlink(outside, log);
+        }
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (chdir((root / "elsewhere").c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr))
+                _exit(99);
+            putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
+            const std::string program = (root / "game" / "blix").string();
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        const Outcome window =
+            run_command("timeout 60 xdotool search --sync --pid " + std::to_string(pid) + " --name ZERADED");
+        EXPECT_FALSE(window.output.empty()) << "the window shows";
+        kill(pid, SIGTERM);
+        int status = 0;
+        for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << "blix did not end after the quit request";
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+        std::ifstream in(errors);
+        const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string notice = "running without a log";
+        const std::size_t at = said.find(notice);
+        EXPECT_NE(at, std::string::npos) << said;
+        EXPECT_EQ(said.find(notice, at + 1), std::string::npos) << "said once: " << said;
+        if (c.fifo) {
+            EXPECT_TRUE(fs::is_fifo(log));
+        } else {
+            EXPECT_TRUE(fs::is_symlink(log));
+            std::ifstream kept(outside);
+            const std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, precious) << "the file outside is untouched";
+        }
+    }
 }
 
 TEST_F(BlixLoader, MissingLibraryIsAClearError)

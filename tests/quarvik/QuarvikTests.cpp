@@ -9,10 +9,13 @@
 #include <random>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -244,6 +247,60 @@ TEST_F(Quarvik, LogBannerAndRestart)
     fs::remove("log.txt");
     lib.DatabazaVertexovSET(&cap);
     EXPECT_FALSE(fs::exists("log.txt"));
+}
+
+// Only a regular "log.txt" is written: a symlink is not followed (its target
+// stays as it was), a FIFO never blocks, with or without a reader, and is never
+// written to. The calls go on as usual and stderr says once that no log is kept.
+TEST_F(Quarvik, LogThatIsNotARegularFileIsLeftAlone)
+{
+    const fs::path outside = folder / "outside.txt";
+    const std::string precious = "not the log\n";
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path& log, const fs::path& outside);
+    };
+    const Case cases[] = {
+        {"symlink to a file", [](const fs::path& log, const fs::path& target) { fs::create_symlink(target, log); }},
+        {"dangling symlink",
+         [](const fs::path& log, const fs::path& target) { fs::create_symlink(target.string() + ".absent", log); }},
+        {"fifo", [](const fs::path& log, const fs::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0644), 0); }},
+        {"folder", [](const fs::path& log, const fs::path&) { fs::create_directory(log); }},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all("log.txt");
+        std::ofstream(outside) << precious;
+        c.make(folder / "log.txt", outside);
+        // A reader on the FIFO: opening for writing would succeed, writing must not happen.
+        const int reader = fs::is_fifo("log.txt") ? open("log.txt", O_RDONLY | O_NONBLOCK) : -1;
+        float cap = 5;
+        EXPECT_EQ(lib.DozovLOG(), 1);
+        EXPECT_EQ(lib.DatabazaVertexovSET(&cap), 1);
+        set_boxes(0);
+        EXPECT_FALSE(add_box({0, 0, 0}, {1, 1, 1}));
+        if (reader >= 0) {
+            char byte = 0;
+            EXPECT_LE(read(reader, &byte, 1), 0) << "nothing written into the FIFO";
+            close(reader);
+        }
+        std::ifstream in(outside);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, precious);
+        EXPECT_FALSE(fs::exists(outside.string() + ".absent")) << "a dangling link is not created through";
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string notice = "running without a log";
+    const std::size_t at = said.find(notice);
+    EXPECT_NE(at, std::string::npos) << said;
+    EXPECT_EQ(said.find(notice, at + 1), std::string::npos) << "said once: " << said;
+
+    // A regular log again: kept as before.
+    fs::remove_all("log.txt");
+    lib.DozovLOG();
+    EXPECT_EQ(log_lines().size(), 8u);
+    set_boxes(1500);
 }
 
 TEST_F(Quarvik, RotationAboutY)
