@@ -19,6 +19,7 @@
 #include "Renderer.h"
 #include "SdlHost.h"
 #include "Sprites.h"
+#include "VideoStart.h"
 
 using namespace plinkadex;
 
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
   const GameFolders folders = ChooseGameFolders(programFolder, UserDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME")));
   const std::string data = folders.data;
 
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(std::string("cannot start SDL: ") + SDL_GetError());
+  std::string videoError;
+  if (!StartVideo(videoError)) return Fail(videoError);
   SDL_WM_SetCaption("Plinkadex", nullptr);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableUNICODE(1);  // typed characters for the high-score names

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -37,9 +38,11 @@ fs::path Install(const fs::path& dir) {
 
 // Runs the program copied into a folder to its end, from that folder; returns the exit
 // status and what it printed.
-int RunToEnd(const fs::path& dir, const std::string& args, std::string& output) {
+// `prefix` goes before the program (an `env` that changes its environment).
+int RunToEnd(const fs::path& dir, const std::string& args, std::string& output, const std::string& prefix = "") {
   const fs::path exe = Install(dir);
-  const std::string command = "cd '" + dir.string() + "' && timeout -s KILL 60 '" + exe.string() + "' " + args + " 2>&1";
+  const std::string command =
+      "cd '" + dir.string() + "' && " + prefix + " timeout -s KILL 60 '" + exe.string() + "' " + args + " 2>&1";
   output.clear();
   FILE* p = popen(command.c_str(), "r");
   if (!p) return -1;
@@ -145,6 +148,21 @@ TEST(Program, FifoInPlaceOfAMapOrASoundDoesNotBlock) {
   std::string output;
   EXPECT_EQ(RunToEnd(f.dir, "", output), 1);
   EXPECT_NE(output.find("not a regular file"), std::string::npos) << output;
+}
+
+// With no display to show it on (and no driver asked for by name) the game ends at once
+// with one line, rather than running on in SDL's text-art driver in the terminal.
+TEST(Program, NoDisplayEndsAtOnceWithOneLine) {
+  Folder f;
+  WriteFixtureMedia(f.dir);
+  for (const std::string display : {"-u DISPLAY", "DISPLAY=:97"}) {
+    SCOPED_TRACE(display);
+    std::string output;
+    EXPECT_EQ(RunToEnd(f.dir, "", output, "env -u SDL_VIDEODRIVER " + display + " TERM=xterm"), 1);
+    EXPECT_EQ(output.rfind("Plinkadex: no display", 0), 0u) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+    EXPECT_FALSE(fs::exists(f.dir / "options.dat"));
+  }
 }
 
 TEST(Program, ReadOnlyFolderKeepsSavesInTheUsersDataFolder) {
