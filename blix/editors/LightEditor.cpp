@@ -139,6 +139,15 @@ void LightEditor::move(Axis axis, int direction)
     }
     Light_Accessors& light = Editor_Light();
     const float delta = direction < 0 ? -*step : *step;
+    const float from = axis == kX   ? light.info.Info_Svetlo_Pozicia_X()
+                       : axis == kY ? light.info.Info_Svetlo_Pozicia_Y()
+                                    : light.info.Info_Svetlo_Pozicia_Z();
+    const std::string refused = Refuse_Editor_Value(std::string("move ") + "xyz"[axis], from + delta);
+    if (!refused.empty()) {
+        fields_.status = refused;
+        changed();
+        return;
+    }
     switch (axis) {
     case kX:
         light.nastav.Nastav_Svetlo_Pozicia_X(light.info.Info_Svetlo_Pozicia_X() + delta);

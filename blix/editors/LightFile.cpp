@@ -2,6 +2,8 @@
 
 #include "RecordFile.h"
 
+#include <cmath>
+
 namespace blix {
 
 using namespace record_file;
@@ -81,6 +83,18 @@ void put_record(std::vector<std::uint8_t>& out, const LightFileRecord& r)
 LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label)
 {
     return read_records<LightFileData>(bytes, kLightRecordSize, label, read_record);
+}
+
+bool light_record_finite(const LightFileRecord& r)
+{
+    const float numbers[] = {r.position.x, r.position.y, r.position.z, r.direction.x, r.direction.y, r.direction.z,
+                             r.ambient[0], r.ambient[1], r.ambient[2], r.diffuse[0], r.diffuse[1], r.diffuse[2],
+                             r.specular[0], r.specular[1], r.specular[2], r.range, r.phi, r.theta,
+                             r.attenuation0, r.attenuation1, r.attenuation2, r.falloff};
+    for (const float v : numbers)
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 std::vector<std::uint8_t> encode_light_file(const std::vector<LightFileRecord>& records)

@@ -24,6 +24,9 @@ namespace blix {
 constexpr std::size_t kLightHeaderSize = 4;
 constexpr std::size_t kLightRecordSize = 118;
 constexpr std::size_t kLightNameSize = 25;
+// The most lights a level takes from its light file (the first ones): far
+// above any real level, low enough that the game and its editors keep pace.
+constexpr std::size_t kLightRecordLimit = 256;
 
 struct LightFileRecord {
     std::string name;           // 25 bytes
@@ -52,6 +55,10 @@ struct LightFileData {
 // included) gives the whole records there are and an error naming `label`.
 // Names come back as 25 bytes with control bytes turned into spaces.
 LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label);
+
+// True when every number of the record is finite. One NaN colour would
+// darken the whole arena, so the loader leaves such a light out.
+bool light_record_finite(const LightFileRecord& record);
 
 // The file bytes for `records` (all of them, in order); names are fitted to 25 bytes.
 std::vector<std::uint8_t> encode_light_file(const std::vector<LightFileRecord>& records);

@@ -73,7 +73,8 @@ FileOutcome Save_Light_File(const std::string& path)
 FileOutcome Load_Light_File(const std::string& path, const std::string& bare_name)
 {
     // Read whole before the set is touched: an unreadable file changes nothing.
-    return record_file::load_records(path, bare_name, parse_light_file, replace_lights);
+    return record_file::load_records(path, bare_name, parse_light_file, replace_lights,
+                                     {kLightRecordLimit, "lights"}, light_record_finite);
 }
 
 } // namespace blix

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace blix {
 
@@ -45,6 +46,16 @@ std::optional<float> Read_Step_Box(std::string& box_text, const std::string& res
     if (!value)
         box_text = reset_text;
     return value;
+}
+
+std::string Refuse_Editor_Value(const std::string& what, float value)
+{
+    if (std::isfinite(value) && std::fabs(value) <= kEditorValueLimit)
+        return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%s refused: it would give %g, beyond +-%g", what.c_str(), double(value),
+                  double(kEditorValueLimit));
+    return text;
 }
 
 } // namespace blix

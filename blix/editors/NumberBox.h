@@ -18,4 +18,13 @@ std::optional<float> Read_Number(const std::string& text);
 // `reset_text` back and the result is empty (the caller then does nothing).
 std::optional<float> Read_Step_Box(std::string& box_text, const std::string& reset_text);
 
+// The largest magnitude the editors give a coordinate or a scale: far beyond
+// any arena, and well inside what the game's sums handle.
+constexpr float kEditorValueLimit = 10000;
+
+// Empty when `value`, the coordinate or scale an action would give, is finite
+// and within +-kEditorValueLimit; otherwise the status line's message
+// refusing the action (`what`: "move x", "scale"...).
+std::string Refuse_Editor_Value(const std::string& what, float value);
+
 } // namespace blix

@@ -165,6 +165,12 @@ void ObjectEditor::move(Axis axis, int direction)
     Vector3 position{scene.Info_Pozicia_X(id), scene.Info_Pozicia_Y(id), scene.Info_Pozicia_Z(id)};
     float& coordinate = axis == kX ? position.x : axis == kY ? position.y : position.z;
     coordinate += direction < 0 ? -*step : *step;
+    const std::string refused = Refuse_Editor_Value(std::string("move ") + "xyz"[axis], coordinate);
+    if (!refused.empty()) {
+        fields_.status = refused;
+        changed();
+        return;
+    }
     scene.Zmena_Pozicie(id, position);
     Me_Refresh_Nastavenia();
 }
@@ -201,6 +207,13 @@ void ObjectEditor::scale_changed(const std::string& text)
         return;
     const std::optional<float> scale = Read_Step_Box(fields_.scale, "1");
     if (!scale) {
+        changed();
+        return;
+    }
+    const std::string refused = Refuse_Editor_Value("scale", *scale);
+    if (!refused.empty()) {
+        fields_.status = refused;
+        fields_.scale = Number_To_Text(Main_Scene().Info_Mierka(Selected_Object));
         changed();
         return;
     }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <span>
 #include <string>
@@ -135,13 +136,45 @@ std::vector<std::uint8_t> write_records(const std::vector<Record>& records, std:
     return out;
 }
 
+// What a loader takes of a file at most: the first `count` playable records.
+// `what` names them in the message ("scene records", "lights").
+struct RecordLimit {
+    std::size_t count;
+    const char* what;
+};
+
+// Leaves out of `records` those that `playable(record)` refuses (a number that
+// is not finite), then all but the first `limit.count` of the rest. The
+// message naming `label` says how many went and why; empty when none went.
+template <class Record, class Playable>
+std::string keep_playable(std::vector<Record>& records, RecordLimit limit, Playable playable, const std::string& label)
+{
+    const std::size_t read = records.size();
+    std::erase_if(records, [&](const Record& r) { return !playable(r); });
+    const std::size_t not_finite = read - records.size();
+    const std::size_t over = records.size() > limit.count ? records.size() - limit.count : 0;
+    records.resize(records.size() - over);
+    if (not_finite + over == 0)
+        return {};
+    std::string why;
+    if (over)
+        why = std::to_string(over) + " beyond the first " + std::to_string(limit.count) + " " + limit.what;
+    if (not_finite)
+        why += (why.empty() ? "" : ", ") + std::to_string(not_finite) + " with a number that is not finite";
+    return label + ": " + std::to_string(not_finite + over) + " of " + std::to_string(read) +
+           " records left out (" + why + ")";
+}
+
 // A loader's way with a file: it must be listed under exactly `bare_name`,
-// and it is read whole and parsed with `parse(bytes, label)` before
-// `replace(records)` puts its records in place of what was held, so a file
-// that is missing or cannot be read changes nothing. The outcome counts the
-// records taken and carries what the parse found wrong.
-template <class Parse, class Replace>
-FileOutcome load_records(const std::string& path, const std::string& bare_name, Parse parse, Replace replace)
+// and it is read whole and parsed with `parse(bytes, label)`; the records
+// `playable` refuses and those beyond `limit` are left out (said on stderr,
+// as the programs' messages are) before `replace(records)` puts the rest in
+// place of what was held, so a file that is missing or cannot be read changes
+// nothing. The outcome counts the records taken and carries what the parse
+// found wrong and what was left out.
+template <class Parse, class Replace, class Playable>
+FileOutcome load_records(const std::string& path, const std::string& bare_name, Parse parse, Replace replace,
+                         RecordLimit limit, Playable playable)
 {
     const std::string label = assets::file_label(path);
     FileOutcome out;
@@ -157,12 +190,15 @@ FileOutcome load_records(const std::string& path, const std::string& bare_name, 
         out.message = bytes.error();
         return out;
     }
-    const auto data = parse(bytes.value(), label);
+    auto data = parse(bytes.value(), label);
+    const std::string left_out = keep_playable(data.records, limit, playable, label);
+    if (!left_out.empty())
+        std::fprintf(stderr, "%s\n", left_out.c_str());
     replace(data.records);
     out.records = data.records.size();
-    if (!data.error.empty()) {
+    if (!data.error.empty() || !left_out.empty()) {
         out.ok = false;
-        out.message = data.error;
+        out.message = data.error.empty() ? left_out : left_out.empty() ? data.error : data.error + "; " + left_out;
     }
     return out;
 }

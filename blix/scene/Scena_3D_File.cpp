@@ -54,7 +54,8 @@ FileOutcome Scena_3D::Nacitaj_databazu_sceny(const std::string& FileName, const 
     };
     // The whole file is read before the scene is touched: a file that cannot
     // be read leaves the scene as it was.
-    return record_file::load_records(FileName, hladaj, parse_scene_file, replace_scene);
+    return record_file::load_records(FileName, hladaj, parse_scene_file, replace_scene,
+                                     {kSceneRecordLimit, "scene records"}, scene_record_finite);
 }
 
 } // namespace blix

@@ -2,6 +2,8 @@
 
 #include "RecordFile.h"
 
+#include <cmath>
+
 namespace blix {
 
 using namespace record_file;
@@ -62,6 +64,15 @@ void put_record(std::vector<std::uint8_t>& out, const SceneFileRecord& r)
 SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label)
 {
     return read_records<SceneFileData>(bytes, kSceneRecordSize, label, read_record);
+}
+
+bool scene_record_finite(const SceneFileRecord& r)
+{
+    for (const float v : {r.model_id, r.id2, r.position.x, r.position.y, r.position.z, r.rotation_x, r.rotation_y,
+                          r.rotation_z, r.scale, r.efficiency, r.wear})
+        if (!std::isfinite(v))
+            return false;
+    return true;
 }
 
 std::vector<std::uint8_t> encode_scene_file(const std::vector<SceneFileRecord>& records)

@@ -20,6 +20,9 @@ namespace blix {
 constexpr std::size_t kSceneHeaderSize = 4;
 constexpr std::size_t kSceneRecordSize = 125;
 constexpr std::size_t kSceneTextSize = 25;
+// The most records a level takes from its scene file (the first ones): far
+// above any real level, low enough that the game keeps its full pace.
+constexpr std::size_t kSceneRecordLimit = 4096;
 
 // One record as stored (the cached world matrix and the model library are not).
 struct SceneFileRecord {
@@ -49,6 +52,11 @@ struct SceneFileData {
 // included) gives the whole records there are and an error naming `label`.
 // Texts come back as 25 bytes with control bytes turned into spaces.
 SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label);
+
+// True when every number of the record is finite. A record with a NaN or
+// infinite position, angle or scale could be neither drawn nor broken, so
+// the loader leaves it out.
+bool scene_record_finite(const SceneFileRecord& record);
 
 // The file bytes for `records` (all of them, in order); texts are fitted to
 // 25 bytes.

@@ -16,6 +16,9 @@
 #include "PalettePicker.h"
 #include "editor_SVETLO.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 using namespace editor_tests;
@@ -151,18 +154,26 @@ TEST_F(LightEditorTest, MoveSteps)
         int direction;
         Vector3 expected;
         const char* box_after;
+        const char* status = "";
     };
     const Case cases[] = {
         {"abc", blix::LightEditor::kX, +1, {2, 1, -3}, "1"},   // not a number: reset, no move
         {"1.5", blix::LightEditor::kX, +1, {3.5f, 1, -3}, "1.5"},
         {"1,5", blix::LightEditor::kY, -1, {3.5f, -0.5f, -3}, "1,5"},
         {"2", blix::LightEditor::kZ, +1, {3.5f, -0.5f, -1}, "2"},
+        // Beyond +-10,000: refused, said on the status line.
+        {"1e4", blix::LightEditor::kZ, -1, {3.5f, -0.5f, -1}, "1e4", "move z refused"},
+        {"3e38", blix::LightEditor::kY, +1, {3.5f, -0.5f, -1}, "3e38", "move y refused"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.step);
         editor.move_step_changed(c.step);
         editor.move(c.axis, c.direction);
         EXPECT_EQ(editor.fields().move_step, c.box_after);
+        if (*c.status)
+            EXPECT_NE(editor.fields().status.find(c.status), std::string::npos) << editor.fields().status;
+        else
+            EXPECT_EQ(editor.fields().status, "");
         EXPECT_EQ(light(3).position, c.expected);
         EXPECT_EQ(gizmo(3).position, c.expected);
         blix::Light lit;
@@ -234,6 +245,22 @@ TEST_F(LightEditorTest, ColourPickThroughThePalette)
     editor.colour_picked(blix::palette_colour);
     EXPECT_EQ(editor.fields().colours, boxes);
     EXPECT_FLOAT_EQ(light(3).ambient.r, 0.025f);
+}
+
+TEST_F(LightEditorTest, ReloadLeavesOutALightWithANaNColourAndSaysSoInTheStatusLine)
+{
+    editor.add_light();
+    editor.save();
+    std::vector<std::uint8_t> bytes = read_bytes(blix::Editor_Level().light_file);
+    ASSERT_EQ(bytes.size(), 4u + 118u * 4u);
+    const float nan = std::nanf("");
+    std::memcpy(bytes.data() + 4 + 118 * 3 + 66, &nan, 4);  // the added light's diffuse red
+    write_bytes(blix::Editor_Level().light_file, bytes);
+    editor.load_original();
+    EXPECT_EQ(blix::Light_Count(), 3.0f);
+    const std::string status = editor.fields().status;
+    EXPECT_NE(status.find("level01.light: 1 of 4 records left out"), std::string::npos) << status;
+    EXPECT_EQ(status.find('\n'), std::string::npos) << status;
 }
 
 TEST_F(LightEditorTest, SaveThatCannotBeWrittenSaysSoInOneLineAndLosesNothing)

@@ -133,6 +133,19 @@ TEST_F(ObjectEditorTest, MoveRotateScaleAndProperties)
     editor.scale_changed("big");
     EXPECT_EQ(editor.fields().scale, "1");
     EXPECT_EQ(scene().Info_Mierka(0), 2.5f);
+    EXPECT_EQ(editor.fields().status, "");
+
+    // A scale or move beyond +-10,000 is refused and the status line says so.
+    editor.scale_changed("20000");
+    EXPECT_EQ(scene().Info_Mierka(0), 2.5f);
+    EXPECT_EQ(editor.fields().scale, "2.5");
+    EXPECT_NE(editor.fields().status.find("scale refused"), std::string::npos) << editor.fields().status;
+    for (const char* step : {"1e4", "3e38"}) {
+        editor.move_step_changed(step);
+        editor.move(blix::ObjectEditor::kX, +1);
+        EXPECT_EQ(scene().Info_Pozicia_X(0), 1.5f) << step;
+        EXPECT_NE(editor.fields().status.find("move x refused"), std::string::npos) << editor.fields().status;
+    }
 
     editor.event_changed("BonusC");
     editor.efficiency_changed("35");

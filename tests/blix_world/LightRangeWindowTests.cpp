@@ -1,8 +1,16 @@
 // The players' lights in a real window (run under Xvfb): a point light of
 // range 5 with almost no attenuation lights the floor inside its range and
-// leaves it dark outside, as the pixels the X server shows tell.
+// leaves it dark outside, as the pixels the X server shows tell; a light file
+// with NaN colours leaves the floor lit.
 #include "Globals.h"
+#include "LightFile.h"
 #include "LightSet.h"
+#include "SafeFile.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +163,35 @@ TEST_F(LightRange, ASpotLightIsCutByItsRangeAndItsCone)
     draw_floor();
     EXPECT_EQ(floor_pixel(8, 0), 0x0000FFu);
     EXPECT_EQ(floor_pixel(0, 0), 0x0000FFu);
+}
+
+TEST_F(LightRange, ALightFileWithNaNColoursLeavesTheFloorLit)
+{
+    // The grey lamp of the test above, then a light with a NaN diffuse red and
+    // one with a NaN ambient: either would darken every lit pixel.
+    LightFileRecord lamp;
+    lamp.name = "lampa";
+    lamp.position = {0, 4, 0};
+    for (int i = 0; i < 3; ++i) {
+        lamp.ambient[i] = 0.1f;
+        lamp.diffuse[i] = 0.5f;
+    }
+    lamp.range = 20;
+    lamp.attenuation0 = 1;
+    LightFileRecord nan_diffuse = lamp, nan_ambient = lamp;
+    nan_diffuse.diffuse[0] = std::nanf("");
+    nan_ambient.ambient[1] = std::nanf("");
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("light-range-" + std::to_string(getpid()) + ".light");
+    ASSERT_TRUE(replace_file(file.string(), encode_light_file({lamp, nan_diffuse, nan_ambient})));
+    const FileOutcome loaded = Load_Light_File(file.string(), file.filename().string());
+    std::filesystem::remove(file);
+    EXPECT_EQ(loaded.records, 1u);
+    EXPECT_NE(loaded.message.find("2 of 3 records left out"), std::string::npos) << loaded.message;
+    draw_floor();
+    const std::uint32_t below = floor_pixel(0, 0);
+    for (int shift : {16, 8, 0})
+        EXPECT_NEAR(int(below >> shift & 0xFF), (0.5 + 0.1) * 255, 3) << std::hex << below;
 }
 
 } // namespace

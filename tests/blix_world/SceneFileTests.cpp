@@ -143,11 +143,26 @@ TEST_F(SceneFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage)
         return b;
     };
     const auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + long(n)); };
+    // The good file with one number of the second record (at `offset` in it) replaced.
+    const auto second_with = [&](std::size_t offset, float value) {
+        std::vector<std::uint8_t> b = good;
+        std::memcpy(b.data() + 4 + 125 + offset, &value, 4);
+        return b;
+    };
+    // `n` copies of the first record.
+    const auto copies = [&](std::size_t n) {
+        std::vector<std::uint8_t> b = with_header(float(n) - 1);
+        b.resize(4);
+        for (std::size_t i = 0; i < n; ++i)
+            b.insert(b.end(), good.begin() + 4, good.begin() + 4 + 125);
+        return b;
+    };
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
         float records;
         bool ok;
+        const char* says = "";
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
@@ -165,6 +180,14 @@ TEST_F(SceneFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage)
         {"cut after the first record", cut(4 + 125), 1, false},
         {"cut inside the header", cut(3), 0, false},
         {"empty", {}, 0, false},
+        // Records the game cannot play are left out, and the message counts them.
+        {"a NaN position", second_with(62, std::nanf("")), 1, false, "x.scena: 1 of 2 records left out (1 with a"},
+        {"an infinite angle", second_with(78, inf), 1, false, "1 with a number that is not finite"},
+        {"a scale of -inf", second_with(86, -inf), 1, false, "1 with a number that is not finite"},
+        {"a NaN wear", second_with(121, std::nanf("")), 1, false, "1 of 2 records left out"},
+        {"the first 4096 kept", copies(kSceneRecordLimit + 4), float(kSceneRecordLimit), false,
+         "4 of 4100 records left out (4 beyond the first 4096 scene records)"},
+        {"4096 whole", copies(kSceneRecordLimit), float(kSceneRecordLimit), true},
     };
     for (const Case& c : cases) {
         write_bytes(folder / "x.scena", c.bytes);
@@ -176,6 +199,7 @@ TEST_F(SceneFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage)
         if (!c.ok) {
             EXPECT_NE(out.message.find("x.scena"), std::string::npos) << out.message;
         }
+        EXPECT_NE(out.message.find(c.says), std::string::npos) << c.what << ": " << out.message;
         if (c.records >= 1) {
             EXPECT_EQ(s.info_meno(0), "Krabica                  ") << c.what;
         }

@@ -7,6 +7,8 @@
 
 #include "Command.h"
 
+#include <cmath>
+
 using namespace blix;
 using namespace world_tests;
 
@@ -92,6 +94,16 @@ TEST_F(Xinfo, ListsSceneAndLightRecords)
     const XinfoRun empty = xinfo(put("none.light", encode_light_file({})), folder);
     EXPECT_EQ(empty.status, 0);
     EXPECT_EQ(empty.out, "lights 0\n");
+
+    // What the game leaves out (numbers that are not finite, records beyond its
+    // limits) xinfo still lists.
+    std::vector<LightFileRecord> many(kLightRecordLimit + 10, lamp);
+    many[0].diffuse[1] = std::nanf("");
+    const XinfoRun all = xinfo(put("many.light", encode_light_file(many)), folder);
+    EXPECT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(lines(all.out), int(many.size()) + 1);
+    EXPECT_NE(all.out.find("diffuse 1 nan 0"), std::string::npos);
+    EXPECT_EQ(all.out.substr(all.out.rfind("lights ")), "lights " + std::to_string(many.size()) + "\n");
 }
 
 TEST_F(Xinfo, DamagedOrMissingFilesGiveOneLineAndStatusOne)
