@@ -11,6 +11,7 @@
 
 #include "Audio.h"
 #include "Context.h"
+#include "Files.h"
 #include "GameFolders.h"
 #include "HighScores.h"
 #include "Loop.h"
@@ -47,9 +48,12 @@ int main(int argc, char** argv) {
   }
   const GameFolders folders = ChooseGameFolders(programFolder, UserDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME")));
   const std::string data = folders.data;
+  // What a save killed half-way left beside the saves.
+  RemoveStaleTemporaryFiles(folders.saves, {kOptionsFile, kHighScoreFile, kWriteProbe});
 
   std::string videoError;
   if (!StartVideo(videoError)) return Fail(videoError);
+  QuitOnHangUp();
   SDL_WM_SetCaption("Plinkadex", nullptr);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_EnableUNICODE(1);  // typed characters for the high-score names

@@ -1,11 +1,15 @@
 #include "Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 namespace plinkadex {
 
@@ -53,7 +57,8 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size, std::st
   // mkstemp creates with O_EXCL: an existing name, link or not, is never opened.
   const int fd = mkstemp(temp.data());
   if (fd < 0) return fail("cannot write", errno);
-  fchmod(fd, 0644);
+  struct stat old {};
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   const unsigned char* p = static_cast<const unsigned char*>(data);
   size_t done = 0;
   int err = 0;
@@ -80,8 +85,35 @@ bool ReplaceFile(const std::string& path, const void* data, size_t size, std::st
   return true;
 }
 
+int RemoveStaleTemporaryFiles(const std::string& folder, const std::vector<std::string>& names) {
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return 0;
+  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+  const time_t staleBefore = time(nullptr) - 60;
+  int removed = 0;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    constexpr size_t kSuffix = 7;  // ".XXXXXX"
+    if (name.size() <= kSuffix || name[name.size() - kSuffix] != '.') continue;
+    bool random = true;
+    for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
+      random = random && std::isalnum(static_cast<unsigned char>(name[i]));
+    }
+    const std::string saved = name.substr(0, name.size() - kSuffix);
+    if (!random || std::find(names.begin(), names.end(), saved) == names.end()) continue;
+    const std::string path = prefix + name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < staleBefore &&
+        unlink(path.c_str()) == 0) {
+      ++removed;
+    }
+  }
+  closedir(dir);
+  return removed;
+}
+
 bool FolderWritable(const std::string& folder) {
-  std::string probe = (folder.empty() ? std::string("./") : folder) + ".write-test.XXXXXX";
+  std::string probe = (folder.empty() ? std::string("./") : folder) + kWriteProbe + ".XXXXXX";
   const int fd = mkstemp(probe.data());
   if (fd < 0) return false;
   close(fd);

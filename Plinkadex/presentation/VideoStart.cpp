@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 
 namespace plinkadex {
@@ -10,6 +11,9 @@ namespace {
 // SDL 1.2's drivers that put a picture on a display, in SDL's own order of
 // trying; the text-art drivers (caca, aalib) and "dummy" come after these.
 constexpr const char* kDisplayDrivers[] = {"x11", "dga", "fbcon", "directfb", "svgalib", "ggi"};
+
+// SDL's SIGTERM handler posts the quit request: a hang-up is passed on as one.
+void PassHangUpOn(int) { std::raise(SIGTERM); }
 
 }  // namespace
 
@@ -44,6 +48,16 @@ bool StartVideo(std::string& error) {
             "); SDL_VIDEODRIVER can name another video driver";
   }
   return started;
+}
+
+void QuitOnHangUp() {
+  struct sigaction hangUp {};
+  if (sigaction(SIGHUP, nullptr, &hangUp) != 0 || hangUp.sa_handler == SIG_IGN) return;
+  hangUp = {};
+  hangUp.sa_handler = PassHangUpOn;
+  sigemptyset(&hangUp.sa_mask);
+  hangUp.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &hangUp, nullptr);
 }
 
 }  // namespace plinkadex

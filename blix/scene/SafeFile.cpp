@@ -1,7 +1,10 @@
 #include "SafeFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -84,6 +87,49 @@ FileOutcome replace_file(const std::string& path, std::span<const std::uint8_t> 
         return failed(path, std::string("cannot replace the file: ") + std::strerror(e));
     }
     return {};
+}
+
+namespace {
+
+// ".NAME.XXXXXX" as mkstemp fills replace_file's pattern, NAME ending in one of `extensions`.
+bool temporary_name(const std::string& name, const std::vector<std::string>& extensions)
+{
+    constexpr std::size_t kSuffix = 7; // ".XXXXXX"
+    if (name.size() < 1 + kSuffix + 1 || name[0] != '.' || name[name.size() - kSuffix] != '.')
+        return false;
+    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    const std::string saved = name.substr(1, name.size() - 1 - kSuffix);
+    for (const std::string& extension : extensions)
+        if (saved.size() > extension.size() && saved.compare(saved.size() - extension.size(), extension.size(),
+                                                             extension) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::size_t remove_stale_temporary_files(const std::string& folder, const std::vector<std::string>& extensions)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const std::time_t stale_before = std::time(nullptr) - 60;
+    std::size_t removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!temporary_name(name, extensions))
+            continue;
+        const std::string path = prefix + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_mtime < stale_before &&
+            ::unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }
 
 bool listed_as(const std::string& path, const std::string& bare_name)

@@ -3,6 +3,7 @@
 // (so the library's "log.txt" lands there), opens the window and runs the game.
 #include "DataFolder.h"
 #include "QuarvikLibrary.h"
+#include "SafeFile.h"
 #include "SdlGamepads.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
@@ -46,6 +47,10 @@ int main(int argc, char** argv)
     blix::Set_Data_Folders(folder, data.empty() ? folder : data);
     if (chdir(blix::Data_Folder().c_str()) != 0)
         return refuse_to_start("cannot enter the folder " + blix::Data_Folder());
+    // What an editor's save killed half-way left in the folders the editors save to.
+    for (const std::string& base : {folder, blix::Data_Folder()})
+        for (const char* files : {"media/Light/", "media/Scena/"})
+            blix::remove_stale_temporary_files(base + files, {".light", ".scena"});
 
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

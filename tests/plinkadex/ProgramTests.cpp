@@ -1,6 +1,7 @@
 // The program itself, started as a player would, on SDL's dummy video and audio drivers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -58,9 +60,10 @@ std::string ReadAll(const fs::path& p) {
 }
 
 // Starts the program from a working folder, lets it run 1.5 s, asks it to quit (SDL turns
-// SIGTERM into a quit request) and returns its exit status; -1 when it had to be killed.
+// SIGTERM into a quit request; `signal` may name another) and returns its exit status; -1
+// when it had to be killed.
 int RunAndQuit(const fs::path& exe, const fs::path& workingFolder, const char* map,
-               const std::vector<std::string>& env = {}, const fs::path& readOnly = {}) {
+               const std::vector<std::string>& env = {}, const fs::path& readOnly = {}, int signal = SIGTERM) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(workingFolder.c_str()) != 0) _exit(127);
@@ -76,7 +79,7 @@ int RunAndQuit(const fs::path& exe, const fs::path& workingFolder, const char* m
     _exit(127);
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  kill(pid, SIGTERM);
+  kill(pid, signal);
   int status = 0;
   for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   if (waitpid(pid, &status, WNOHANG) == 0) {
@@ -148,6 +151,53 @@ TEST(Program, FifoInPlaceOfAMapOrASoundDoesNotBlock) {
   std::string output;
   EXPECT_EQ(RunToEnd(f.dir, "", output), 1);
   EXPECT_NE(output.find("not a regular file"), std::string::npos) << output;
+}
+
+// A hang-up (the terminal closed) ends the game as a quit request does: the options are
+// saved, and the saved file keeps the mode the old one had.
+TEST(Program, HangUpSavesTheOptionsKeepingTheFilesMode) {
+  Folder f;
+  WriteFixtureMedia(f.dir);
+  std::ofstream(f.dir / "options.dat", std::ios::binary) << std::string("\x01\x00\x01\x01\x01\x01\x03", 7);
+  fs::permissions(f.dir / "options.dat", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(RunAndQuit(Install(f.dir), f.dir, "go easy on me", {}, {}, SIGHUP), 0);
+  EXPECT_EQ(ReadAll(f.dir / "options.dat"), std::string("\x01\x00\x01\x01\x01\x01\x03", 7));
+  EXPECT_EQ(fs::status(f.dir / "options.dat").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// At start the game removes what a save killed half-way left beside its saves, once older
+// than a minute, and nothing else.
+TEST(Program, StaleTemporarySavesGoAndNothingElse) {
+  Folder f;
+  WriteFixtureMedia(f.dir);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  struct File {
+    const char* name;
+    bool stale;
+    bool removed;
+  };
+  const File files[] = {
+      {"options.dat.a1B2c3", true, true},
+      {"highscores.dat.Zz9Yy8", true, true},
+      {".write-test.k3K3k3", true, true},
+      {"options.dat.Q7w8E9", false, false},  // fresh: a save may be under way
+      {"options.dat.bak", true, false},
+      {"notes.dat.a1B2c3", true, false},
+      {"options.dat.a1B2c", true, false},
+  };
+  for (const File& file : files) {
+    std::ofstream(f.dir / file.name) << "x";
+    if (file.stale) fs::last_write_time(f.dir / file.name, old);
+  }
+  // A link of the same naming is not followed, nor removed.
+  std::ofstream(f.dir / "target") << "kept";
+  fs::create_symlink(f.dir / "target", f.dir / "options.dat.L1nk00");
+  const timespec fiveMinutesAgo[2] = {{time(nullptr) - 300, 0}, {time(nullptr) - 300, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (f.dir / "options.dat.L1nk00").c_str(), fiveMinutesAgo, AT_SYMLINK_NOFOLLOW), 0);
+  EXPECT_EQ(RunAndQuit(Install(f.dir), f.dir, "go easy on me"), 0);
+  for (const File& file : files) EXPECT_EQ(fs::exists(f.dir / file.name), !file.removed) << file.name;
+  EXPECT_TRUE(fs::is_symlink(f.dir / "options.dat.L1nk00"));
+  EXPECT_EQ(ReadAll(f.dir / "target"), "kept");
 }
 
 // With no display to show it on (and no driver asked for by name) the game ends at once

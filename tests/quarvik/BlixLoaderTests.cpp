@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,6 +54,39 @@ protected:
                            (root / "game" / "blix").string() + "'");
     }
 
+    // Starts blix from "elsewhere" with its stderr in `errors`, waits for its
+    // window (up to a minute), sends `signal` and waits for the end: whether
+    // the window showed, and the exit status (-1 when it had to be killed).
+    // Once its window is up the program is in its menu loop, where a quit
+    // request (what the desktop sends on log-out) ends it its normal way.
+    std::pair<bool, int> run_to_window(int signal, const fs::path& errors = "/dev/null")
+    {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir((root / "elsewhere").c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr))
+                _exit(99);
+            putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
+            const std::string program = (root / "game" / "blix").string();
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(98);
+        }
+        if (pid < 0)
+            return {false, -1};
+        const Outcome window =
+            run_command("timeout 60 xdotool search --sync --pid " + std::to_string(pid) + " --name ZERADED");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, signal);
+        int status = 0;
+        for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (waitpid(pid, &status, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return {!window.output.empty(), -1};
+        }
+        return {!window.output.empty(), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    }
+
     fs::path root;
 };
 
@@ -68,31 +102,9 @@ TEST_F(BlixLoader, FindsTheLibraryBesideItselfAndStartsTheLog)
         EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
         return;
     }
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir((root / "elsewhere").c_str()) != 0)
-            _exit(99);
-        putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
-        const std::string program = (root / "game" / "blix").string();
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(98);
-    }
-    // Once its window is up the program is in its menu loop; a quit request
-    // (what the desktop sends on log-out) ends it through its normal way out.
-    const Outcome window = run_command("xdotool search --sync --pid " + std::to_string(pid) + " --name ZERADED");
-    EXPECT_FALSE(window.output.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "blix did not end after the quit request";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto [shown, status] = run_to_window(SIGTERM);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(status, 0) << "blix ends through its normal way out after the quit request";
     EXPECT_TRUE(fs::exists(root / "game" / "log.txt")) << "the log is written in the program's folder";
     EXPECT_FALSE(fs::exists(root / "elsewhere" / "log.txt"));
 }
@@ -122,29 +134,9 @@ TEST_F(BlixLoader, LogThatIsNotARegularFileIsLeftAlone)
             std::ofstream(outside) << precious;
             fs::create_symlink(outside, log);
         }
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (chdir((root / "elsewhere").c_str()) != 0 || !std::freopen(errors.c_str(), "w", stderr))
-                _exit(99);
-            putenv(const_cast<char*>("BLIX_MESSAGE_BOX=stderr"));
-            const std::string program = (root / "game" / "blix").string();
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(98);
-        }
-        const Outcome window =
-            run_command("timeout 60 xdotool search --sync --pid " + std::to_string(pid) + " --name ZERADED");
-        EXPECT_FALSE(window.output.empty()) << "the window shows";
-        kill(pid, SIGTERM);
-        int status = 0;
-        for (int i = 0; i < 250 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (waitpid(pid, &status, WNOHANG) == 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            ADD_FAILURE() << "blix did not end after the quit request";
-        }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const auto [shown, status] = run_to_window(SIGTERM, errors);
+        EXPECT_TRUE(shown) << "the window shows";
+        EXPECT_EQ(status, 0);
 
         std::ifstream in(errors);
         const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -161,6 +153,44 @@ TEST_F(BlixLoader, LogThatIsNotARegularFileIsLeftAlone)
             EXPECT_EQ(text, precious) << "the file outside is untouched";
         }
     }
+}
+
+// A hang-up (the terminal closed) ends blix as SIGTERM does, through its way
+// out. At start it removes what an editor's save killed half-way left in the
+// folders the editors save to, once older than a minute, and nothing else.
+TEST_F(BlixLoader, HangUpEndsItsWayAndStaleSaveLeftoversGo)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "needs the test run's X server";
+    fs::copy_file(QUARVIK_LIBRARY_PATH, root / "game" / "dll" / "Quarvik_C_dll.so");
+    const fs::path scena = root / "game" / "media" / "Scena", light = root / "game" / "media" / "Light";
+    fs::create_directories(scena);
+    fs::create_directories(light);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    struct File {
+        fs::path path;
+        bool stale;
+        bool removed;
+    };
+    const File files[] = {
+        {scena / ".level01.scena.a1B2c3", true, true},
+        {light / ".level02.light.Zz9Yy8", true, true},
+        {scena / ".level01.scena.Q7w8E9", false, false},  // fresh: a save may be under way
+        {scena / "level01.scena", true, false},
+        {scena / ".level01.scena.bak", true, false},
+        {scena / ".notes.txt.a1B2c3", true, false},
+        {root / "game" / "media" / ".level01.scena.a1B2c3", true, false},  // not a folder the editors save to
+    };
+    for (const File& f : files) {
+        std::ofstream(f.path) << "x";
+        if (f.stale)
+            fs::last_write_time(f.path, old);
+    }
+    const auto [shown, status] = run_to_window(SIGHUP);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(status, 0) << "a hang-up ends blix through its way out";
+    for (const File& f : files)
+        EXPECT_EQ(fs::exists(f.path), !f.removed) << f.path;
 }
 
 TEST_F(BlixLoader, MissingLibraryIsAClearError)

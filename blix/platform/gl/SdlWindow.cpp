@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <chrono>
 #include <thread>
 #include <cstdio>
@@ -287,6 +288,24 @@ private:
     std::chrono::steady_clock::time_point last_pass_{};
 };
 
+// A hang-up (SIGHUP, the terminal closed) ends the game as SIGTERM does:
+// SDL turns SIGTERM alone into its quit request, so the hang-up is passed on
+// as one, and the game ends its own way. A hang-up that was ignored when the
+// game started (nohup) stays ignored.
+void pass_hang_up_on(int) { std::raise(SIGTERM); }
+
+void quit_on_hang_up()
+{
+    struct sigaction hang_up {};
+    if (sigaction(SIGHUP, nullptr, &hang_up) != 0 || hang_up.sa_handler == SIG_IGN)
+        return;
+    hang_up = {};
+    hang_up.sa_handler = pass_hang_up_on;
+    sigemptyset(&hang_up.sa_mask);
+    hang_up.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hang_up, nullptr);
+}
+
 } // namespace
 
 std::unique_ptr<Window> create_sdl_window(std::string& error)
@@ -329,6 +348,7 @@ std::unique_ptr<Window> create_sdl_window(std::string& error)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    quit_on_hang_up();
     return std::make_unique<SdlWindow>();
 }
 
