@@ -13,6 +13,8 @@
 //   leaves what the draws cost before any pixel is shaded.
 // - BM_PresentedGameFrame: the frame presented at the device's pace, as the
 //   game loop shows it; its CPU time is the paced game's cost per frame.
+// - BM_GameFrameCrowded: the frame with thousands of crates or lights, as a
+//   hostile level file would give them without the loaders' limits.
 // - BM_SetupLevel: from the menu to the first drawn frame of a level (level
 //   set-up, round start, one game frame presented). Aim: under 100 ms.
 #include "EngineAssets.h"
@@ -24,6 +26,7 @@
 #include "Help.h"
 #include "Inicializacia.h"
 #include "Level.h"
+#include "LightSet.h"
 #include "QuarvikLibrary.h"
 #include "Scena_3D.h"
 #include "SdlWindow.h"
@@ -204,6 +207,49 @@ void BM_SetupLevel(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SetupLevel)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime()->MeasureProcessCPUTime();
+
+// The frame of BM_GameFrame with the arena's scene grown to range(0) crates
+// (copies of its first one on the arena's cells) or its light set to
+// range(1) point lights, as a hostile level file would make them unless the
+// loaders' limits (1,024 scene records, 256 lights) stopped it.
+void BM_GameFrameCrowded(benchmark::State& state)
+{
+    if (!start_busy_round(state))
+        return;
+    Scena_3D& scene = Main_Scene();
+    const Scene_Instance first = scene.objects().front();
+    for (int i = int(scene.Pocet_objektov()); i < state.range(0); ++i) {
+        std::string model = first.model_name;
+        scene.Pridaj_objekt(model, first.name, float(i), {float(i % 15 - 7), 0, float(i / 15 % 11 - 5)}, 0, 0, 0, 1,
+                            Model_Library());
+    }
+    for (int i = int(Light_Count()); i < state.range(1); ++i) {
+        std::string name = "lampa";
+        Add_Light(name, float(i), kTrue, 1, float(i % 15 - 7), 1, float(i / 15 % 11 - 5), 0, 0, 0, 0.01f, 0.01f, 0.01f,
+                  0.3f, 0.3f, 0.3f, 0, 0, 0, 3, 0, 0, 1, 0, 0, 0);
+    }
+    std::vector<std::uint8_t> pixels;
+    for (auto _ : state) {
+        game_pass();
+        The_Device->read_back_buffer(pixels);
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["crates"] = scene.Pocet_objektov();
+    state.counters["lights"] = Light_Count();
+}
+BENCHMARK(BM_GameFrameCrowded)
+    ->Args({0, 0})
+    ->Args({512, 0})
+    ->Args({1024, 0})
+    ->Args({1500, 0})
+    ->Args({4096, 0})
+    ->Args({10000, 0})
+    ->Args({0, 256})
+    ->Args({0, 1000})
+    ->Args({0, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 } // namespace
 } // namespace blix

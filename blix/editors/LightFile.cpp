@@ -80,9 +80,10 @@ void put_record(std::vector<std::uint8_t>& out, const LightFileRecord& r)
 
 } // namespace
 
-LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label)
+LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label,
+                               const std::function<bool(const LightFileRecord&)>& keep)
 {
-    return read_records<LightFileData>(bytes, kLightRecordSize, label, read_record);
+    return read_records<LightFileData>(bytes, kLightRecordSize, label, read_record, keep);
 }
 
 bool light_record_finite(const LightFileRecord& r)

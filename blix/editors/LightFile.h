@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -54,7 +55,9 @@ struct LightFileData {
 // announces none; one that announces more than the bytes hold (infinite
 // included) gives the whole records there are and an error naming `label`.
 // Names come back as 25 bytes with control bytes turned into spaces.
-LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label);
+// With `keep`, only the records it accepts are stored (the loaders' limits).
+LightFileData parse_light_file(std::span<const std::uint8_t> bytes, const std::string& label,
+                               const std::function<bool(const LightFileRecord&)>& keep = {});
 
 // True when every number of the record is finite. One NaN colour would
 // darken the whole arena, so the loader leaves such a light out.

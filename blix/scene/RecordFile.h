@@ -9,6 +9,7 @@
 #include "ReadResult.h"
 #include "SafeFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -96,13 +97,14 @@ inline std::string short_file_message(const std::string& label, std::size_t whol
 }
 
 // Reads the header and the records it announces, each of `record_size` bytes
-// with `read_record(in)`. A file shorter than the header gives no records; one
+// with `read_record(in)`, and stores those `keep(record)` accepts (every one
+// when `keep` is empty). A file shorter than the header gives no records; one
 // that announces more than the bytes hold gives the whole records there are.
 // Either way `error` names `label`. `Data` holds `header`, `records` and
 // `error`, as the scene and light file data do.
-template <class Data, class ReadRecord>
+template <class Data, class ReadRecord, class Keep>
 Data read_records(std::span<const std::uint8_t> bytes, std::size_t record_size, const std::string& label,
-                  ReadRecord read_record)
+                  ReadRecord read_record, const Keep& keep)
 {
     Data data;
     assets::ByteCursor in(bytes);
@@ -114,9 +116,13 @@ Data read_records(std::span<const std::uint8_t> bytes, std::size_t record_size, 
     const std::size_t whole = in.remaining() / record_size;
     bool short_file = false;
     const std::size_t count = announced_records(data.header, whole, short_file);
-    data.records.reserve(count);
-    for (std::size_t k = 0; k < count; ++k)
-        data.records.push_back(read_record(in));
+    // Grown as needed beyond that: a header is no reason to allocate.
+    data.records.reserve(std::min<std::size_t>(count, 4096));
+    for (std::size_t k = 0; k < count; ++k) {
+        auto record = read_record(in);
+        if (!keep || keep(record))
+            data.records.push_back(std::move(record));
+    }
     if (short_file)
         data.error = short_file_message(label, whole, in.remaining());
     return data;
@@ -143,35 +149,52 @@ struct RecordLimit {
     const char* what;
 };
 
-// Leaves out of `records` those that `playable(record)` refuses (a number that
-// is not finite), then all but the first `limit.count` of the rest. The
-// message naming `label` says how many went and why; empty when none went.
+// What a loader keeps of a file's records, one by one as they are read:
+// those `playable` accepts (no number that is not finite), up to the first
+// `limit.count` of them. It counts what it leaves out.
 template <class Record, class Playable>
-std::string keep_playable(std::vector<Record>& records, RecordLimit limit, Playable playable, const std::string& label)
-{
-    const std::size_t read = records.size();
-    std::erase_if(records, [&](const Record& r) { return !playable(r); });
-    const std::size_t not_finite = read - records.size();
-    const std::size_t over = records.size() > limit.count ? records.size() - limit.count : 0;
-    records.resize(records.size() - over);
-    if (not_finite + over == 0)
-        return {};
-    std::string why;
-    if (over)
-        why = std::to_string(over) + " beyond the first " + std::to_string(limit.count) + " " + limit.what;
-    if (not_finite)
-        why += (why.empty() ? "" : ", ") + std::to_string(not_finite) + " with a number that is not finite";
-    return label + ": " + std::to_string(not_finite + over) + " of " + std::to_string(read) +
-           " records left out (" + why + ")";
-}
+struct RecordKeeper {
+    RecordLimit limit;
+    Playable playable;
+    std::size_t read = 0, kept = 0, not_finite = 0, over = 0;
+
+    bool operator()(const Record& record)
+    {
+        ++read;
+        if (!playable(record)) {
+            ++not_finite;
+            return false;
+        }
+        if (kept == limit.count) {
+            ++over;
+            return false;
+        }
+        ++kept;
+        return true;
+    }
+
+    // Naming `label`, how many were left out and why; empty when none was.
+    std::string message(const std::string& label) const
+    {
+        if (not_finite + over == 0)
+            return {};
+        std::string why;
+        if (over)
+            why = std::to_string(over) + " beyond the first " + std::to_string(limit.count) + " " + limit.what;
+        if (not_finite)
+            why += (why.empty() ? "" : ", ") + std::to_string(not_finite) + " with a number that is not finite";
+        return label + ": " + std::to_string(not_finite + over) + " of " + std::to_string(read) +
+               " records left out (" + why + ")";
+    }
+};
 
 // A loader's way with a file: it must be listed under exactly `bare_name`,
-// and it is read whole and parsed with `parse(bytes, label)`; the records
-// `playable` refuses and those beyond `limit` are left out (said on stderr,
-// as the programs' messages are) before `replace(records)` puts the rest in
-// place of what was held, so a file that is missing or cannot be read changes
-// nothing. The outcome counts the records taken and carries what the parse
-// found wrong and what was left out.
+// and it is read whole and parsed with `parse(bytes, label, keep)`, which
+// leaves out the records `playable` refuses and those beyond `limit` (said on
+// stderr, as the programs' messages are), before `replace(records)` puts the
+// rest in place of what was held, so a file that is missing or cannot be read
+// changes nothing. The outcome counts the records taken and carries what the
+// parse found wrong and what was left out.
 template <class Parse, class Replace, class Playable>
 FileOutcome load_records(const std::string& path, const std::string& bare_name, Parse parse, Replace replace,
                          RecordLimit limit, Playable playable)
@@ -190,8 +213,11 @@ FileOutcome load_records(const std::string& path, const std::string& bare_name, 
         out.message = bytes.error();
         return out;
     }
-    auto data = parse(bytes.value(), label);
-    const std::string left_out = keep_playable(data.records, limit, playable, label);
+    using Data = decltype(parse(bytes.value(), label, {}));
+    using Record = typename decltype(Data::records)::value_type;
+    RecordKeeper<Record, Playable> keeper{limit, playable};
+    const auto data = parse(bytes.value(), label, [&keeper](const Record& r) { return keeper(r); });
+    const std::string left_out = keeper.message(label);
     if (!left_out.empty())
         std::fprintf(stderr, "%s\n", left_out.c_str());
     replace(data.records);

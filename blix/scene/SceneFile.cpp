@@ -61,9 +61,10 @@ void put_record(std::vector<std::uint8_t>& out, const SceneFileRecord& r)
 
 } // namespace
 
-SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label)
+SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label,
+                               const std::function<bool(const SceneFileRecord&)>& keep)
 {
-    return read_records<SceneFileData>(bytes, kSceneRecordSize, label, read_record);
+    return read_records<SceneFileData>(bytes, kSceneRecordSize, label, read_record, keep);
 }
 
 bool scene_record_finite(const SceneFileRecord& r)

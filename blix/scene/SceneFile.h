@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@ namespace blix {
 constexpr std::size_t kSceneHeaderSize = 4;
 constexpr std::size_t kSceneRecordSize = 125;
 constexpr std::size_t kSceneTextSize = 25;
-// The most records a level takes from its scene file (the first ones): far
-// above any real level, low enough that the game keeps its full pace.
-constexpr std::size_t kSceneRecordLimit = 4096;
+// The most records a level takes from its scene file (the first ones): twelve
+// times the largest shipped level (84 crates), low enough that the game keeps
+// its full pace (BM_GameFrameCrowded on one Mesa thread: about 0.015 ms of
+// CPU per crate; 4,096 crates took a frame from 14 ms to 78 ms).
+constexpr std::size_t kSceneRecordLimit = 1024;
 
 // One record as stored (the cached world matrix and the model library are not).
 struct SceneFileRecord {
@@ -51,7 +54,9 @@ struct SceneFileData {
 // announces none; one that announces more than the bytes hold (infinite
 // included) gives the whole records there are and an error naming `label`.
 // Texts come back as 25 bytes with control bytes turned into spaces.
-SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label);
+// With `keep`, only the records it accepts are stored (the loaders' limits).
+SceneFileData parse_scene_file(std::span<const std::uint8_t> bytes, const std::string& label,
+                               const std::function<bool(const SceneFileRecord&)>& keep = {});
 
 // True when every number of the record is finite. A record with a NaN or
 // infinite position, angle or scale could be neither drawn nor broken, so

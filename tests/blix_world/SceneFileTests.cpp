@@ -185,9 +185,9 @@ TEST_F(SceneFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage)
         {"an infinite angle", second_with(78, inf), 1, false, "1 with a number that is not finite"},
         {"a scale of -inf", second_with(86, -inf), 1, false, "1 with a number that is not finite"},
         {"a NaN wear", second_with(121, std::nanf("")), 1, false, "1 of 2 records left out"},
-        {"the first 4096 kept", copies(kSceneRecordLimit + 4), float(kSceneRecordLimit), false,
-         "4 of 4100 records left out (4 beyond the first 4096 scene records)"},
-        {"4096 whole", copies(kSceneRecordLimit), float(kSceneRecordLimit), true},
+        {"the first 1024 kept", copies(kSceneRecordLimit + 4), float(kSceneRecordLimit), false,
+         "4 of 1028 records left out (4 beyond the first 1024 scene records)"},
+        {"1024 whole", copies(kSceneRecordLimit), float(kSceneRecordLimit), true},
     };
     for (const Case& c : cases) {
         write_bytes(folder / "x.scena", c.bytes);
