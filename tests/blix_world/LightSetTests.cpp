@@ -200,18 +200,8 @@ TEST_F(Lights, MissingAndDamagedFiles)
         std::memcpy(v.data(), &h, 4);
         return v;
     };
-    // The good file with one number of record `k` (at `offset` in it) replaced.
-    const auto with_number = [&](std::size_t k, std::size_t offset, float value) {
-        std::vector<std::uint8_t> v = good;
-        std::memcpy(v.data() + 4 + 118 * k + offset, &value, 4);
-        return v;
-    };
-    const auto copies = [&](std::size_t n) {
-        std::vector<std::uint8_t> v = with_header(float(n) - 1);
-        v.resize(4);
-        for (std::size_t i = 0; i < n; ++i)
-            v.insert(v.end(), good.begin() + 4, good.begin() + 4 + 118);
-        return v;
+    const auto number = [&](std::size_t k, std::size_t offset, float value) {
+        return with_number(good, 118, k, offset, value);
     };
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
@@ -223,11 +213,11 @@ TEST_F(Lights, MissingAndDamagedFiles)
     };
     const Case cases[] = {
         // Lights the game cannot use are left out, and the message counts them.
-        {"a NaN diffuse red", with_number(0, 66, std::nanf("")), 1, false, "x.light: 1 of 2 records left out"},
-        {"a NaN ambient", with_number(1, 54, std::nanf("")), 1, false, "1 with a number that is not finite"},
-        {"an infinite position", with_number(1, 30, -inf), 1, false, "1 with a number that is not finite"},
-        {"an infinite range", with_number(0, 90, inf), 1, false, "1 of 2 records left out"},
-        {"the first 256 kept", copies(kLightRecordLimit + 44), float(kLightRecordLimit), false,
+        {"a NaN diffuse red", number(0, 66, std::nanf("")), 1, false, "x.light: 1 of 2 records left out"},
+        {"a NaN ambient", number(1, 54, std::nanf("")), 1, false, "1 with a number that is not finite"},
+        {"an infinite position", number(1, 30, -inf), 1, false, "1 with a number that is not finite"},
+        {"an infinite range", number(0, 90, inf), 1, false, "1 of 2 records left out"},
+        {"the first 256 kept", first_record_copies(good, 118, kLightRecordLimit + 44), float(kLightRecordLimit), false,
          "44 of 300 records left out (44 beyond the first 256 lights)"},
         {"whole, trailing bytes ignored", [&] { auto v = good; v.resize(v.size() + 50, 1); return v; }(), 2, true},
         {"cut inside the second record", std::vector<std::uint8_t>(good.begin(), good.end() - 1), 1, false},

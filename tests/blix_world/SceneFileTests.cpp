@@ -144,19 +144,8 @@ TEST_F(SceneFile, DamagedFilesKeepTheWholeRecordsBeforeTheDamage)
     };
     const auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + long(n)); };
     // The good file with one number of the second record (at `offset` in it) replaced.
-    const auto second_with = [&](std::size_t offset, float value) {
-        std::vector<std::uint8_t> b = good;
-        std::memcpy(b.data() + 4 + 125 + offset, &value, 4);
-        return b;
-    };
-    // `n` copies of the first record.
-    const auto copies = [&](std::size_t n) {
-        std::vector<std::uint8_t> b = with_header(float(n) - 1);
-        b.resize(4);
-        for (std::size_t i = 0; i < n; ++i)
-            b.insert(b.end(), good.begin() + 4, good.begin() + 4 + 125);
-        return b;
-    };
+    const auto second_with = [&](std::size_t offset, float value) { return with_number(good, 125, 1, offset, value); };
+    const auto copies = [&](std::size_t n) { return first_record_copies(good, 125, n); };
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;

@@ -87,4 +87,23 @@ inline std::vector<std::string> folder_names(const fs::path& folder)
     return names;
 }
 
+// A scene or light file (`file`, records of `record_size` bytes after the
+// 4-byte header) with the float at `offset` in record `k` replaced by `value`.
+inline std::vector<std::uint8_t> with_number(std::vector<std::uint8_t> file, std::size_t record_size, std::size_t k,
+                                             std::size_t offset, float value)
+{
+    std::memcpy(file.data() + 4 + record_size * k + offset, &value, 4);
+    return file;
+}
+
+// A file of `n` copies of the first record of `file`, its header announcing them.
+inline std::vector<std::uint8_t> first_record_copies(const std::vector<std::uint8_t>& file, std::size_t record_size,
+                                                     std::size_t n)
+{
+    std::vector<std::uint8_t> out = Bytes().f32(float(n) - 1).b;
+    for (std::size_t i = 0; i < n; ++i)
+        out.insert(out.end(), file.begin() + 4, file.begin() + 4 + long(record_size));
+    return out;
+}
+
 } // namespace world_tests
