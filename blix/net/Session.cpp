@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -14,6 +15,7 @@ constexpr std::size_t kChannels = 2;
 constexpr enet_uint8 kReliableChannel = 0, kUnreliableChannel = 1;
 // The data of a clean disconnect; a time-out gives 0.
 constexpr enet_uint32 kLeaveData = 1;
+constexpr enet_uint32 kPingIntervalMs = 250;
 
 bool enet_ready(std::string& error)
 {
@@ -107,6 +109,7 @@ std::unique_ptr<Session> Session::join(const std::string& where, std::uint16_t p
         return nullptr;
     }
     enet_peer_timeout(s->enet_->peer, 0, silence_ms, silence_ms);
+    enet_peer_ping_interval(s->enet_->peer, kPingIntervalMs);
     return s;
 }
 
@@ -196,6 +199,7 @@ std::vector<Packet> Session::service(std::uint32_t wait_ms)
             } else {
                 enet_->peer = event.peer;
                 enet_peer_timeout(event.peer, 0, silence_ms_, silence_ms_);
+                enet_peer_ping_interval(event.peer, kPingIntervalMs);
             }
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -220,6 +224,19 @@ std::vector<Packet> Session::service(std::uint32_t wait_ms)
         case ENET_EVENT_TYPE_NONE:
             break;
         }
+    }
+    // ENet pings an idle peer four times a second, so a live one is always heard
+    // from well within the limit.
+    if (enet_->peer && !ended() &&
+        enet_->peer->lastReceiveTime != 0 &&
+        ENET_TIME_DIFFERENCE(enet_->host->serviceTime, enet_->peer->lastReceiveTime) > silence_ms_ &&
+        enet_->peer->state == ENET_PEER_STATE_CONNECTED) {
+        if (state_ == SessionState::Connected)
+            end(SessionState::Lost, "the other player stopped answering");
+        else if (!is_host_)
+            end(SessionState::Failed, "no game answered at " + enet_->where);
+        enet_peer_reset(enet_->peer);
+        enet_->peer = nullptr;
     }
     enet_host_flush(enet_->host);
     return out;

@@ -55,7 +55,75 @@ Image controlsStrip(const Font& plain) {
   return img;
 }
 
+// Network play: the key line along the top of the intro, the banners over the
+// title and the address box (the typed text is drawn by the game).
+Image netBanner(const Font& bold, const std::string& text, Color top, Color bottom, Color edge) {
+  const int w = 300, h = 26;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color c = mix(top, bottom, y / float(h));
+      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = edge;
+      img.at(x, y) = c;
+    }
+  bold.draw(img, text, w / 2.0f, 18, plainStyle(fitText(bold, text, 13, w - 12), rgb(255, 255, 255)), Align::Centre);
+  return img;
+}
+
+Image netKeysStrip(const Font& plain) {
+  const int w = 640, h = 17;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.at(x, y) = mix(rgb(8, 8, 16), rgb(20, 18, 34), y / float(h));
+  const std::string text = "7: hostiť hru po sieti  ·  8: pripojiť sa (adresa, Enter)  ·  Esc: zrušiť sieťovú hru";
+  plain.draw(img, text, w / 2.0f, 12.5f, plainStyle(fitText(plain, text, 11, w - 12), rgb(235, 225, 200)), Align::Centre);
+  return img;
+}
+
+Image addressBox(const Font& bold) {
+  const int w = 300, h = 40;
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Color c = mix(rgb(30, 34, 60), rgb(12, 14, 30), y / float(h));
+      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = rgb(230, 190, 90);
+      img.at(x, y) = c;
+    }
+  fillShape(img, roundedBox(66, 8, 294, 32, 3), rgb(0, 0, 0));
+  bold.draw(img, "Adresa:", 8, 25, plainStyle(13, rgb(255, 235, 190)));
+  return img;
+}
+
 }  // namespace
+
+void addNetScreens(MediaSet& media) {
+  const Font bold("DejaVu Sans", true);
+  const Font plain("DejaVu Sans", false);
+  const Color blueTop = rgb(40, 70, 170), blueBottom = rgb(14, 22, 70), blueEdge = rgb(140, 180, 255);
+  const Color redTop = rgb(170, 50, 40), redBottom = rgb(70, 14, 14), redEdge = rgb(255, 160, 140);
+  const Color greenTop = rgb(40, 140, 60), greenBottom = rgb(12, 60, 20), greenEdge = rgb(150, 240, 160);
+  const struct {
+    const char* file;
+    const char* text;
+    bool bad;
+    bool good;
+  } banners[] = {
+      {"siet_cakam.bmp", "Čakám na hráča…", false, false},
+      {"siet_pripajam.bmp", "Pripájam…", false, false},
+      {"siet_pripojeny.bmp", "Hráč pripojený: 1–3 spustí hru", false, true},
+      {"siet_hostitel.bmp", "Pripojené: arénu vyberá hostiteľ", false, true},
+      {"siet_odisiel.bmp", "Druhý hráč odišiel", true, false},
+      {"siet_verzia.bmp", "Iná verzia hry: odmietnuté", true, false},
+      {"siet_chyba.bmp", "Sieťová hra sa nepodarila", true, false},
+  };
+  for (const auto& b : banners)
+    media.add(std::string("Maps/plocha/") + b.file,
+              encodeBmp24(netBanner(bold, b.text, b.bad ? redTop : b.good ? greenTop : blueTop,
+                                    b.bad ? redBottom : b.good ? greenBottom : blueBottom,
+                                    b.bad ? redEdge : b.good ? greenEdge : blueEdge)));
+  media.add("Maps/plocha/siet_klavesy.bmp", encodeBmp24(netKeysStrip(plain)));
+  media.add("Maps/plocha/siet_adresa.bmp", encodeBmp24(addressBox(bold)));
+}
 
 void addPlayerScreens(MediaSet& media) {
   const Font bold("DejaVu Sans", true);
