@@ -64,6 +64,8 @@ struct TimedPlayer {
 struct NetPlay {
     std::unique_ptr<Session> session;
     NetRequest pending;  // from the command line, started at the first menu poll
+    Clock::time_point started{}, match_started{};
+    net::SessionStats match_stats;
     const Banner* banner = nullptr;
     bool in_match = false;
     bool start_sent = false;
@@ -145,6 +147,25 @@ void reset_match_state()
     n.emitter_age.fill(0);
 }
 
+// What a match or the session cost, for the README's figures (the scripts
+// in bench/blix_net read this line).
+void print_figures(const char* what, Clock::time_point since, const net::SessionStats& before)
+{
+    const NetPlay& n = net_play();
+    const net::SessionStats st = n.session->stats();
+    const double seconds = std::chrono::duration<double>(Clock::now() - since).count();
+    if (seconds <= 0)
+        return;
+    const double sent = double(st.bytes_sent - before.bytes_sent);
+    const double received = double(st.bytes_received - before.bytes_received);
+    std::fprintf(stderr,
+                 "blix: network %s %s: %.1f s, sent %.0f bytes (%.0f B/s), received %.0f bytes (%.0f B/s), "
+                 "%llu packets dropped by the decoder, %u snapshots\n",
+                 n.session->is_host() ? "host" : "joiner", what, seconds, sent, sent / seconds, received,
+                 received / seconds, static_cast<unsigned long long>(st.packets_dropped),
+                 n.session->is_host() ? n.sequence : n.newest);
+}
+
 // The session ended: its banner stays on the menu until the next session.
 void close_session()
 {
@@ -154,6 +175,7 @@ void close_session()
     const SessionState s = n.session->state();
     if (!n.session->message().empty())
         std::fprintf(stderr, "blix: %s\n", n.session->message().c_str());
+    print_figures("session", n.started, {});
     const Banner* b = s == SessionState::Refused ? &kRefused
                       : s == SessionState::Failed ? &kFailed
                       : s == SessionState::Left && n.session->message() == "you left" ? nullptr
@@ -178,6 +200,7 @@ void start_session(const NetRequest& r)
         show_banner(&kFailed);
         return;
     }
+    n.started = Clock::now();
     if (r.role == 1)
         std::fprintf(stderr, "blix: waiting for a player on port %u\n", n.session->port());
     update_banner();
@@ -610,6 +633,8 @@ void Install_Net_Hooks(const std::string& command_line)
             o.Pridaj_plochu2D(kBannerX, kBannerY, kBannerW, kBannerH, false, Media_Paths.Plocha + b.file, b.id);
         o.Pridaj_plochu2D(kBoxX, kBoxY, kBoxW, kBoxH, net_play().typing, Media_Paths.Plocha + kAddressBox.file,
                           kAddressBox.id);
+        if (net_play().session && net_play().in_match)
+            print_figures("match", net_play().match_started, net_play().match_stats);
         const Banner* b = net_play().banner;
         net_play().banner = nullptr;
         show_banner(b);
@@ -640,6 +665,10 @@ void Install_Net_Hooks(const std::string& command_line)
         NetPlay& np = net_play();
         np.level_objects = Main_Scene().objects().size();
         if (connected()) {
+            if (!np.in_match) {
+                np.match_started = Clock::now();
+                np.match_stats = np.session->stats();
+            }
             np.in_match = true;
             np.start_sent = false;
             np.have_world = false;

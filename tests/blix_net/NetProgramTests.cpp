@@ -175,9 +175,29 @@ TEST_F(NetProgram, BlueBreaksACrateFromTheJoinerAndTheJoinerLeaves)
         << errors();
 }
 
-TEST_F(NetProgram, AKilledHostSendsTheJoinerToTheMenuWithinSixSeconds)
+TEST_F(NetProgram, KeysSevenAndEightConnectAndAKilledHostSendsTheJoinerToTheMenuWithinSixSeconds)
 {
-    ASSERT_NO_FATAL_FAILURE(start_match(port));
+    // Hosting with "7" on the default port; joining with "8" and the address typed in its box.
+    host = start("host", {}, 0);
+    ASSERT_FALSE(host.window.empty()) << errors();
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return shows(p, "siet_klavesy.bmp", 0, 0); }, 15s));
+    hold(host, "7");
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_cakam.bmp"); }, 5s)) << errors();
+    joiner = start("joiner", {}, 640);
+    ASSERT_FALSE(joiner.window.empty()) << errors();
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return shows(p, "siet_klavesy.bmp", 0, 0); }, 15s));
+    hold(joiner, "8");
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return shows(p, "siet_adresa.bmp", 170, 56); }, 5s))
+        << "the address box\n" << errors();
+    for (const char* key : {"1", "2", "7", "period", "0", "period", "0", "period", "1", "Return"})
+        hold(joiner, key, "0.1");
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_hostitel.bmp"); }, 10s))
+        << "the typed address reached the host, and its digits did not start a match\n" << errors();
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_pripojeny.bmp"); }, 5s));
+    hold(host, "2");
+    ASSERT_TRUE(wait_until(host, in_play, 10s)) << errors();
+    ASSERT_TRUE(wait_until(joiner, in_play, 10s)) << errors();
+
     testsupport::kill_program(host.pid);
     host.pid = -1;
     const auto killed = Clock::now();
