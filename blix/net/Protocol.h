@@ -23,8 +23,9 @@ namespace blix::net {
 constexpr std::uint32_t kMagic = 0x58494C42;  // "BLIX"
 constexpr std::uint16_t kProtocolVersion = 1;
 constexpr std::uint16_t kDefaultPort = 24724;
-// Anything longer is not ours.
-constexpr std::size_t kMaxPacketSize = 2048;
+// Anything longer is not ours: the largest snapshot the limits below allow
+// (every bomb, object and bonus at once) is about 5.7 KB.
+constexpr std::size_t kMaxPacketSize = 8192;
 // Limits a decoded snapshot never exceeds (the rules keep 50 bomb slots; an
 // arena has a few hundred objects).
 constexpr std::size_t kMaxBombs = 50;

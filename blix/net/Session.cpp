@@ -79,6 +79,7 @@ std::unique_ptr<Session> Session::host(std::uint16_t port, std::string& error, s
         error = "cannot listen on port " + std::to_string(port) + " (is another game using it?)";
         return nullptr;
     }
+    s->limit_packets();
     return s;
 }
 
@@ -103,6 +104,7 @@ std::unique_ptr<Session> Session::join(const std::string& where, std::uint16_t p
         error = "cannot open a network socket";
         return nullptr;
     }
+    s->limit_packets();
     s->enet_->peer = enet_host_connect(s->enet_->host, &address, kChannels, 0);
     if (!s->enet_->peer) {
         error = "cannot connect to " + s->enet_->where;
@@ -111,6 +113,14 @@ std::unique_ptr<Session> Session::join(const std::string& where, std::uint16_t p
     enet_peer_timeout(s->enet_->peer, 0, silence_ms, silence_ms);
     enet_peer_ping_interval(s->enet_->peer, kPingIntervalMs);
     return s;
+}
+
+// ENet drops what is longer than any packet of ours before it gathers it,
+// and holds little for a peer that sends fragments it never completes.
+void Session::limit_packets()
+{
+    enet_->host->maximumPacketSize = kMaxPacketSize;
+    enet_->host->maximumWaitingData = 16 * kMaxPacketSize;
 }
 
 std::uint16_t Session::port() const { return enet_ && enet_->host ? enet_->host->address.port : 0; }

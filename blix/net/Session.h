@@ -73,6 +73,7 @@ public:
 
 private:
     Session() = default;
+    void limit_packets();
     void send(const Bytes& bytes, bool reliable);
     void handle_receive(const std::uint8_t* data, std::size_t size, std::vector<Packet>& out);
     void end(SessionState state, const std::string& message);

@@ -184,6 +184,19 @@ TEST(Protocol, SnapshotsCarryOnlyWhatChangedSinceTheirBase)
     EXPECT_EQ(apply_snapshot(snap2, moved), later);
 }
 
+TEST(Protocol, TheLargestSnapshotTheLimitsAllowIsStillReadable)
+{
+    WorldState w;
+    w.bombs.assign(kMaxBombs, {1, 1, 50, 1});
+    w.objects.assign(kMaxObjects, 1);
+    w.spawned.assign(kMaxSpawned, {2, 1, 1});
+    const Bytes b = encode_snapshot(1, w, 0, nullptr);
+    EXPECT_LE(b.size(), kMaxPacketSize);
+    const Decoded d = decode_packet(b);
+    ASSERT_TRUE(d.packet) << d.error;
+    EXPECT_EQ(apply_snapshot(std::get<SnapshotPacket>(*d.packet), WorldState{}), w);
+}
+
 TEST(Protocol, ObjectBitsPastTheLastObjectAreRefused)
 {
     WorldState w;

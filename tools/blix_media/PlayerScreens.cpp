@@ -27,15 +27,21 @@ TextStyle plainStyle(float size, Color c) {
   return st;
 }
 
-Image computerBanner(const Font& bold) {
-  const int w = 244, h = 26;
+// A box shaded from `top` to `bottom` with a one-pixel `edge`.
+Image framedBox(int w, int h, Color top, Color bottom, Color edge) {
   Image img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      Color c = mix(rgb(40, 70, 170), rgb(14, 22, 70), y / float(h));
-      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = rgb(140, 180, 255);
+      Color c = mix(top, bottom, y / float(h));
+      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = edge;
       img.at(x, y) = c;
     }
+  return img;
+}
+
+Image computerBanner(const Font& bold) {
+  const int w = 244;
+  Image img = framedBox(w, 26, rgb(40, 70, 170), rgb(14, 22, 70), rgb(140, 180, 255));
   fillShape(img, circle(12, 13, 7), rgb(60, 120, 255));
   fillShape(img, roundedBox(8, 9, 16, 16, 1.5f), rgb(220, 235, 255));  // a small screen in the dot
   const std::string text = "Modrý: hrá počítač (kláves 6)";
@@ -58,14 +64,8 @@ Image controlsStrip(const Font& plain) {
 // Network play: the key line along the top of the intro, the banners over the
 // title and the address box (the typed text is drawn by the game).
 Image netBanner(const Font& bold, const std::string& text, Color top, Color bottom, Color edge) {
-  const int w = 300, h = 26;
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Color c = mix(top, bottom, y / float(h));
-      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = edge;
-      img.at(x, y) = c;
-    }
+  const int w = 300;
+  Image img = framedBox(w, 26, top, bottom, edge);
   bold.draw(img, text, w / 2.0f, 18, plainStyle(fitText(bold, text, 13, w - 12), rgb(255, 255, 255)), Align::Centre);
   return img;
 }
@@ -81,14 +81,7 @@ Image netKeysStrip(const Font& plain) {
 }
 
 Image addressBox(const Font& bold) {
-  const int w = 300, h = 40;
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Color c = mix(rgb(30, 34, 60), rgb(12, 14, 30), y / float(h));
-      if (y < 1 || y > h - 2 || x < 1 || x > w - 2) c = rgb(230, 190, 90);
-      img.at(x, y) = c;
-    }
+  Image img = framedBox(300, 40, rgb(30, 34, 60), rgb(12, 14, 30), rgb(230, 190, 90));
   fillShape(img, roundedBox(66, 8, 294, 32, 3), rgb(0, 0, 0));
   bold.draw(img, "Adresa:", 8, 25, plainStyle(13, rgb(255, 235, 190)));
   return img;
