@@ -495,10 +495,13 @@ void joiner_receive()
     }
 }
 
-// The other player between the two snapshots around "now minus the smoothing".
-net::PlayerState smoothed_other()
+// The other player between the two snapshots around "now minus the smoothing";
+// `newest` until there are any (a new round forgets the old ones).
+net::PlayerState smoothed_other(const net::PlayerState& newest)
 {
     const NetPlay& n = net_play();
+    if (n.other.empty())
+        return newest;
     const auto when = Clock::now() - kSmoothing;
     const TimedPlayer* before = &n.other.front();
     for (const TimedPlayer& t : n.other) {
@@ -531,7 +534,7 @@ void joiner_pass()
     const net::WorldState& world = n.received[n.newest];
     net::Apply_World(world, n.level_objects);
 
-    const net::PlayerState red = smoothed_other();
+    const net::PlayerState red = smoothed_other(world.players[0]);
     Players[0].position = {red.x, Players[0].position.y, red.z};
     Players[0].heading = red.heading;
 
