@@ -68,6 +68,7 @@ struct NetPlay {
     net::SessionStats match_stats;
     const Banner* banner = nullptr;
     bool in_match = false;
+    std::uint8_t round_number = 0;  // rounds set up in this match
     bool start_sent = false;
     std::size_t level_objects = 0;
     // Host.
@@ -445,7 +446,8 @@ void host_events(const net::WorldState& now)
 void host_send()
 {
     NetPlay& n = net_play();
-    const net::WorldState now = net::Capture_World(n.level_objects);
+    net::WorldState now = net::Capture_World(n.level_objects);
+    now.round.number = n.round_number;
     host_events(now);
     n.previous = now;
     const auto t = Clock::now();
@@ -532,6 +534,9 @@ void joiner_pass()
     if (n.received.empty())
         return;
     const net::WorldState& world = n.received[n.newest];
+    // The host's last round, or its next one while this side still shows its end.
+    if (world.round.number != n.round_number)
+        return;
     net::Apply_World(world, n.level_objects);
 
     const net::PlayerState red = smoothed_other(world.players[0]);
@@ -671,7 +676,9 @@ void Install_Net_Hooks(const std::string& command_line)
             if (!np.in_match) {
                 np.match_started = Clock::now();
                 np.match_stats = np.session->stats();
+                np.round_number = 0;
             }
+            ++np.round_number;
             np.in_match = true;
             np.start_sent = false;
             np.have_world = false;

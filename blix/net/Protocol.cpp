@@ -194,6 +194,7 @@ public:
         r.round_end_timer = in_.f32();
         if (!in_.failed() && !sane(r.round_end_timer, 1.0e7f))
             fail("bad round-end timer");
+        r.number = in_.u8();
         return r;
     }
 
@@ -394,6 +395,7 @@ Bytes encode_snapshot(std::uint32_t sequence, const WorldState& now, std::uint32
         put_u8(out, r.match_aborted ? 1 : 0);
         put_u8(out, r.hit ? 1 : 0);
         put_f32(out, r.round_end_timer);
+        put_u8(out, r.number);
     }
     return out;
 }

@@ -117,6 +117,9 @@ struct RoundState {
     std::uint8_t level = 1, mode = 1;
     std::uint8_t round_over = 0, match_aborted = 0, hit = 0;
     float round_end_timer = 0;
+    // Counts the rounds of a match (wrapping): the joiner shows only the
+    // snapshots of the round it has set up itself.
+    std::uint8_t number = 0;
     bool operator==(const RoundState&) const = default;
 };
 

@@ -26,7 +26,7 @@ WorldState sample_world()
     w.figures.bomb_limit = {2, 1};
     w.figures.speed_bonus = {0.005f, 0};
     w.figures.losses = {1, 2};
-    w.round = {2, 1, 1, 0, 1, 12.5f};
+    w.round = {2, 1, 1, 0, 1, 12.5f, 3};
     return w;
 }
 
