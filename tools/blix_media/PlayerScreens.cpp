@@ -49,16 +49,21 @@ Image computerBanner(const Font& bold) {
   return img;
 }
 
-Image controlsStrip(const Font& plain) {
+// A 640 x 17 line of key help, shaded from `top` to `bottom`.
+Image keyStrip(const Font& plain, const std::string& text, Color top, Color bottom) {
   const int w = 640, h = 17;
   Image img(w, h);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.at(x, y) = mix(rgb(20, 18, 34), rgb(8, 8, 16), y / float(h));
+    for (int x = 0; x < w; ++x) img.at(x, y) = mix(top, bottom, y / float(h));
+  plain.draw(img, text, w / 2.0f, 12.5f, plainStyle(fitText(plain, text, 11, w - 12), rgb(235, 225, 200)), Align::Centre);
+  return img;
+}
+
+Image controlsStrip(const Font& plain) {
   const std::string text =
       "6: modrý človek / počítač  ·  Gamepad: A, X, Y aréna 1, 2, 3 · LB režim · RB počítač · Back koniec · "
       "v hre kríž alebo páčka, A bomba";
-  plain.draw(img, text, w / 2.0f, 12.5f, plainStyle(fitText(plain, text, 11, w - 12), rgb(235, 225, 200)), Align::Centre);
-  return img;
+  return keyStrip(plain, text, rgb(20, 18, 34), rgb(8, 8, 16));
 }
 
 // Network play: the key line along the top of the intro, the banners over the
@@ -71,13 +76,8 @@ Image netBanner(const Font& bold, const std::string& text, Color top, Color bott
 }
 
 Image netKeysStrip(const Font& plain) {
-  const int w = 640, h = 17;
-  Image img(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) img.at(x, y) = mix(rgb(8, 8, 16), rgb(20, 18, 34), y / float(h));
   const std::string text = "7: hostiť hru po sieti  ·  8: pripojiť sa (adresa, Enter)  ·  Esc: zrušiť sieťovú hru";
-  plain.draw(img, text, w / 2.0f, 12.5f, plainStyle(fitText(plain, text, 11, w - 12), rgb(235, 225, 200)), Align::Centre);
-  return img;
+  return keyStrip(plain, text, rgb(8, 8, 16), rgb(20, 18, 34));
 }
 
 Image addressBox(const Font& bold) {
