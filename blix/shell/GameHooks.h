@@ -31,6 +31,11 @@ struct GameHooks {
     // Menu keys beyond the menu's own (the computer opponent's "6"), read at
     // every key poll of the menu; true when the picture changed.
     std::function<bool()> Menu_Keys;
+    // A text box over the menu (network play's address), read at every pass
+    // of the menu before its keys: while it returns true it has the keyboard
+    // and the menu's own keys (Escape too) are not read. `changed` asks for
+    // the picture to be drawn again.
+    std::function<bool(bool& changed)> Menu_Text_Box;
     // Keys given by other devices than the keyboard (gamepads): true once per
     // press of what stands for the key of that name ("Quarvik_1"...).
     std::function<bool(const std::string& name)> Other_Key_Pressed;

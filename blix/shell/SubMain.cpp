@@ -128,7 +128,12 @@ bool Front_End_Loop()
             Create_Font("Curier NEW", 14);
             picture_changed = true;
             break;
-        case kStateMenu:
+        case kStateMenu: {
+            bool box_changed = false;
+            const bool box_has_keys = hooks.Menu_Text_Box && hooks.Menu_Text_Box(box_changed);
+            picture_changed = picture_changed || box_changed;
+            if (box_has_keys)
+                break;
             menu_timer += Frame_Factor;
             if (menu_timer > 4.0f) {
                 menu_timer = 0;
@@ -170,6 +175,7 @@ bool Front_End_Loop()
                 }
             }
             break;
+        }
         case kStateStart:
             return true;
         case kStateAuthors:

@@ -2,6 +2,7 @@
 // checks that the media are there, makes the data folder the working folder
 // (so the library's "log.txt" lands there), opens the window and runs the game.
 #include "DataFolder.h"
+#include "NetPlay.h"
 #include "QuarvikLibrary.h"
 #include "SafeFile.h"
 #include "SdlGamepads.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
             command_line += ' ';
         command_line += argv[i];
     }
+    // "--host [PORT]" and "--join HOST[:PORT]": network play, on top of the game's hooks.
+    blix::Install_Net_Hooks(command_line);
     std::unique_ptr<blix::Window> window = blix::create_sdl_window(error);
     if (!window) {
         // No display: the start-up log is still written, then the failure is told.

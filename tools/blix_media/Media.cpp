@@ -23,6 +23,7 @@ MediaSet generateMedia() {
   addSound(media);
   addShowcase(media);
   addPlayerScreens(media);
+  addNetScreens(media);
   return media;
 }
 

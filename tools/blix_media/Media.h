@@ -34,6 +34,7 @@ void addArenas(MediaSet& media);      // the three levels and their scene files
 void addCharacter(MediaSet& media);   // the MD2 character and its two skins
 void addSound(MediaSet& media);       // sound effects
 void addShowcase(MediaSet& media);    // the engine showcase's slope floor and hex tile
+void addNetScreens(MediaSet& media);    // network play: key line, banners, address box
 void addPlayerScreens(MediaSet& media); // intro banner and strip for the computer opponent and gamepads
 
 MediaSet generateMedia();

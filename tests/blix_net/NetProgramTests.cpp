@@ -1,0 +1,218 @@
+// Two real blix programs on 127.0.0.1 under the test run's X server, played
+// with real key events (xdotool) and judged by their windows' pixels: the
+// host starts arena 1, blue walks and bombs from the joiner's window, and
+// both windows come to show the same scores and crates; leaving, a killed
+// host and a lossy, late link.
+#include <gtest/gtest.h>
+
+#include "Image.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+// After gtest: Xlib defines macros (None, Bool) that clash with it.
+#include "ProgramUnderX.h"
+#include "UdpRelay.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using testsupport::changed_pixels;
+using testsupport::Picture;
+using Clock = std::chrono::steady_clock;
+
+const std::string kMedia = fs::path(BLIX_EXECUTABLE).parent_path().string() + "/media/";
+
+bool shows(const Picture& shown, const std::string& file, int left = 0, int top = 0)
+{
+    auto image = blix::assets::load_image(kMedia + "Maps/plocha/" + file);
+    if (!image || shown.width != 640 || shown.height != 480)
+        return false;
+    return testsupport::shows_rgba(shown, image->pixels.data(), image->width, image->height, left, top, 4);
+}
+
+bool menu_with(const Picture& p, const char* banner)
+{
+    return shows(p, "UVOD.bmp") || (shows(p, "siet_klavesy.bmp", 0, 0) && shows(p, banner, 170, 20));
+}
+
+bool in_play(const Picture& p) { return p.width == 640 && !shows(p, "siet_klavesy.bmp", 0, 0); }
+
+struct Program {
+    pid_t pid = -1;
+    std::string window;
+    fs::path errors;
+};
+
+class NetProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        folder = testsupport::fresh_folder("blix-net-program-");
+        port = static_cast<std::uint16_t>(30000 + getpid() % 20000);
+    }
+    void TearDown() override
+    {
+        for (Program* p : {&host, &joiner})
+            if (p->pid > 0)
+                testsupport::kill_program(p->pid);
+        fs::remove_all(folder);
+    }
+
+    // Starts blix with `args`; its window is moved to `x` so both are seen whole.
+    Program start(const std::string& name, const std::vector<std::string>& args, int x)
+    {
+        Program p;
+        p.errors = folder / (name + ".txt");
+        p.pid = testsupport::start_program(BLIX_EXECUTABLE, folder, args, {"SDL_AUDIODRIVER=dummy"}, p.errors,
+                                           "/dev/null");
+        for (int i = 0; i < 200 && p.window.empty(); ++i) {
+            std::istringstream ids(testsupport::run("xdotool search --name ZERADED 2>/dev/null"));
+            for (std::string id; ids >> id;)
+                if (id != host.window && id != joiner.window)
+                    p.window = id;
+            std::this_thread::sleep_for(50ms);
+        }
+        if (!p.window.empty())
+            testsupport::run("xdotool windowmove --sync " + p.window + " " + std::to_string(x) + " 0");
+        return p;
+    }
+
+    static std::string text(const fs::path& file)
+    {
+        std::ifstream in(file);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::string errors() { return "host: " + text(host.errors) + "\njoiner: " + text(joiner.errors); }
+
+    static Picture picture(const Program& p) { return testsupport::grab(std::stoul(p.window), true); }
+
+    static void hold(const Program& p, const std::string& key, const char* seconds = "0.4")
+    {
+        testsupport::run("xdotool windowfocus --sync " + p.window + " keydown " + key + " sleep " + seconds +
+                         " keyup " + key);
+    }
+
+    static bool wait_until(const Program& p, const std::function<bool(const Picture&)>& test,
+                           std::chrono::milliseconds limit)
+    {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            if (test(picture(p)))
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    }
+
+    // Host and joiner (through `join_port`) on the menu, greeted; the host starts arena 1.
+    void start_match(std::uint16_t join_port)
+    {
+        host = start("host", {"--host", std::to_string(port)}, 0);
+        ASSERT_FALSE(host.window.empty()) << errors();
+        ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_cakam.bmp"); }, 15s))
+            << "the host waits for a player\n" << errors();
+        joiner = start("joiner", {"--join", "127.0.0.1:" + std::to_string(join_port)}, 640);
+        ASSERT_FALSE(joiner.window.empty()) << errors();
+        ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_hostitel.bmp"); }, 15s))
+            << "the joiner is connected\n" << errors();
+        ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_pripojeny.bmp"); }, 5s))
+            << "the host's menu says a player is there\n" << errors();
+        hold(host, "1");
+        ASSERT_TRUE(wait_until(host, in_play, 10s)) << errors();
+        ASSERT_TRUE(wait_until(joiner, in_play, 10s)) << "arena 1 on both\n" << errors();
+    }
+
+    // Blue (from the joiner's window) walks right, bombs and runs back: a crate
+    // breaks. Then both windows show the same scores and crates.
+    void play_and_agree()
+    {
+        std::this_thread::sleep_for(1000ms);
+        const Picture start_host = picture(host);
+        hold(joiner, "d", "1.5");
+        hold(joiner, "space", "0.3");
+        hold(joiner, "a", "1.2");
+        EXPECT_TRUE(wait_until(host, [&](const Picture& p) {
+            return p.width == 640 && changed_pixels(start_host, p, 0, 144, 90, 162) > 10;
+        }, 10s)) << "blue's score changed on the host\n" << errors();
+        // Once the fire is out and both stand, the windows differ only by the
+        // characters' idle frames.
+        int differ = 0;
+        const bool agree = wait_until(joiner, [&](const Picture& j) {
+            const Picture h = picture(host);
+            if (h.width != 640 || j.width != 640)
+                return false;
+            differ = changed_pixels(h, j, 0, 0, 640, 480);
+            return changed_pixels(h, j, 0, 130, 90, 165) == 0 && changed_pixels(h, j, 550, 130, 640, 165) == 0 &&
+                   differ < 2500;
+        }, 15s);
+        EXPECT_TRUE(agree) << "host and joiner show the same scores and crates (" << differ
+                           << " pixels differ)\n" << errors();
+    }
+
+    fs::path folder;
+    std::uint16_t port = 0;
+    Program host, joiner;
+};
+
+TEST_F(NetProgram, BlueBreaksACrateFromTheJoinerAndTheJoinerLeaves)
+{
+    ASSERT_NO_FATAL_FAILURE(start_match(port));
+    play_and_agree();
+    hold(joiner, "Escape");
+    EXPECT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_odisiel.bmp"); }, 8s))
+        << "the host is back on the menu: the other player left\n" << errors();
+    EXPECT_TRUE(wait_until(joiner, [](const Picture& p) { return shows(p, "siet_klavesy.bmp", 0, 0); }, 8s))
+        << errors();
+}
+
+TEST_F(NetProgram, KeysSevenAndEightConnectAndAKilledHostSendsTheJoinerToTheMenuWithinSixSeconds)
+{
+    // Hosting with "7" on the default port; joining with "8" and the address typed in its box.
+    host = start("host", {}, 0);
+    ASSERT_FALSE(host.window.empty()) << errors();
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return shows(p, "siet_klavesy.bmp", 0, 0); }, 15s));
+    hold(host, "7");
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_cakam.bmp"); }, 5s)) << errors();
+    joiner = start("joiner", {}, 640);
+    ASSERT_FALSE(joiner.window.empty()) << errors();
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return shows(p, "siet_klavesy.bmp", 0, 0); }, 15s));
+    hold(joiner, "8");
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return shows(p, "siet_adresa.bmp", 170, 56); }, 5s))
+        << "the address box\n" << errors();
+    for (const char* key : {"1", "2", "7", "period", "0", "period", "0", "period", "1", "Return"})
+        hold(joiner, key, "0.1");
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_hostitel.bmp"); }, 10s))
+        << "the typed address reached the host, and its digits did not start a match\n" << errors();
+    ASSERT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_pripojeny.bmp"); }, 5s));
+    hold(host, "2");
+    ASSERT_TRUE(wait_until(host, in_play, 10s)) << errors();
+    ASSERT_TRUE(wait_until(joiner, in_play, 10s)) << errors();
+
+    testsupport::kill_program(host.pid);
+    host.pid = -1;
+    const auto killed = Clock::now();
+    ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_odisiel.bmp"); }, 10s))
+        << errors();
+    EXPECT_LT(Clock::now() - killed, 6s) << errors();
+}
+
+TEST_F(NetProgram, ALateLossyLinkStillEndsWithBothAgreeing)
+{
+    // 50 ms ± 10 ms each way, 5% of the datagrams lost.
+    testsupport::UdpRelay relay(port, 50, 10, 0.05);
+    ASSERT_NO_FATAL_FAILURE(start_match(relay.port()));
+    play_and_agree();
+    EXPECT_GT(relay.dropped(), 0u);
+}
+
+} // namespace
