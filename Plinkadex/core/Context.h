@@ -26,6 +26,9 @@ struct SpriteMetrics {
   int floaterWidth = 32;
 };
 
+constexpr int kMotionResyncSteps = 4;
+constexpr int kNoticeSteps = 240;  // six seconds
+
 template <class T>
 using OwningList = std::vector<std::unique_ptr<T>>;
 
@@ -43,7 +46,10 @@ struct Context {
   // A press of fire that the game has not looked at yet: a click whose release falls in the
   // same pass still launches the ball or frees a magnet ball.
   bool firePressed = false;
-  bool paused = false;  // "p" in play: clock, ball and paddle stand still
+  bool paused = false;
+  // Steps left in which mouse motion is not taken as paddle movement, after the pointer
+  // was put back to the centre (RecentrePointer).
+  int motionResyncSteps = 0;  // "p" in play: clock, ball and paddle stand still
   std::vector<std::string> levelList;
   int ballSpeedBase = 4;
 
@@ -89,7 +95,15 @@ struct Context {
   // things where they are now rather than where the last step left them.
   float stepFraction = 0.0f;
 
+  // A line the player should read (a save that failed), shown at the top of the screen
+  // until the tick count reaches noticeUntil.
+  std::string notice;
+  int noticeUntil = 0;
+
   bool Option(OptionIndex i) const { return options[i].value; }
+  // Tells the player something that does not stop the game: on stderr through the host,
+  // and on screen in one line for a few seconds.
+  void Tell(const std::string& message);
   // Plays an effect when the sound option is on.
   void PlaySound(Sound sound);
 };

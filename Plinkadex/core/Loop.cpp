@@ -121,6 +121,7 @@ void LeaveGameOver(Context& c) {
   c.fireHeld = false;
   c.firePressed = false;
   c.host.GrabInput(false);
+  if (c.Option(optMusic)) c.host.PlayMusic();  // the menu's music, as after Escape from play
 }
 
 // Stores the name typed after a game that entered the table, and saves the table.
@@ -133,7 +134,7 @@ void FinishNameEntry(Context& c) {
   c.entryRank = c.highScores.Insert(entry);
   if (c.highScorePath.empty()) return;
   std::string error;
-  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.host.Report(error);
+  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
 }
 
 // One key while a name is typed: letters and the like add, Backspace removes, Return or
@@ -153,12 +154,7 @@ void NameKey(Context& c, const InputEvent& e) {
 void SetPaused(Context& c, bool paused) {
   c.paused = paused;
   c.host.GrabInput(!paused);
-  if (!paused) {
-    // The pointer wandered while free: back to the centre, and its echo skipped, so the
-    // paddle does not jump.
-    c.host.WarpMouse(240, 240);
-    c.ignoreMotion = true;
-  }
+  if (!paused) RecentrePointer(c);
   // The music plays while paused, as in the menu.
   if (c.Option(optMusic)) {
     if (paused) {
@@ -170,6 +166,12 @@ void SetPaused(Context& c, bool paused) {
 }
 
 }  // namespace
+
+void RecentrePointer(Context& c) {
+  c.host.WarpMouse(240, 240);
+  c.ignoreMotion = false;
+  c.motionResyncSteps = kMotionResyncSteps;
+}
 
 void HandleEvent(Context& c, const InputEvent& e) {
   if (c.programState == psGame && c.paused) {
@@ -190,7 +192,9 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.quit = true;
       return;
     }
-    if (e.type != InputEvent::MouseMotion) return;  // no click leaves before the name is in
+    // No press leaves before the name is in, and a release ends the hold that came from play.
+    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == keys::Space)) c.fireHeld = false;
+    if (e.type != InputEvent::MouseMotion) return;
   }
 
   switch (e.type) {
@@ -200,6 +204,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
     case InputEvent::MouseMotion:
       if (c.ignoreMotion) {
         c.ignoreMotion = false;
+        break;
+      }
+      if (c.programState == psGame && c.motionResyncSteps > 0) {
+        // Motion from before the pointer was put back to the centre: until its echo
+        // arrives, nothing moves the paddle.
+        if (e.x == 240 && e.y == 240) c.motionResyncSteps = 0;
         break;
       }
       if (c.programState == psGame) {
@@ -256,8 +266,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
       if (c.menuState == msOptions) c.menuCursor = 2;
       c.menuState = msMain;
     } else if (c.programState == psMenu && c.resumeState == 2) {
-      c.programState = psGame;
-      c.host.HaltMusic();
+      ResumeGame(c);
     }
   }
   if (c.programState == psMenu) {
@@ -307,6 +316,7 @@ void RunStep(Context& c) {
     return;
   }
   if (c.programState == psGame) RememberPositions(c);
+  if (c.programState == psGame && c.motionResyncSteps > 0) --c.motionResyncSteps;
   if (c.programState == psGame && c.gameState == gsBallInGame) {
     c.energy -= 25;
     if (c.energy <= 0) c.energy = 0;
@@ -323,6 +333,7 @@ void RunStep(Context& c) {
     if (c.Option(optStars) && c.stars) c.stars->Update();
   }
   ++c.tick;
+  if (!c.notice.empty() && c.tick >= c.noticeUntil) c.notice.clear();
   // The title's stars show from step 280 of the intro on, and always behind the menu.
   if (c.stars && (c.programState == psMenu || (c.programState == psIntro && c.tick >= 280))) {
     for (int i = 0; i < kMenuStarMovesPerStep; ++i) c.stars->Update();
@@ -346,6 +357,10 @@ void GameStateTransitions(Context& c) {
   if (c.gameState == gsBallLost && c.lives <= 0) {
     c.gameState = gsGameOver;
     c.PlaySound(Sound::GameOver);
+    // A button or Space held as the last ball went is not meant for the game-over screen:
+    // only a fresh press acts on it.
+    c.fireHeld = false;
+    c.firePressed = false;
     c.enteringName = c.highScores.Qualifies(c.score);
     c.entryName.clear();
     c.entryRank = -1;

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "MapGrid.h"
+
 namespace plinkadex {
 
 struct Context;
 
 constexpr int kLevelCount = 40;
-constexpr int kMapRows = 18, kMapColumns = 14;
-constexpr int kMapFileSize = 513;  // 9 header bytes, then colour and bonus per cell
 
 std::vector<std::string> BuildLevelList();
 // True when a title stays inside the maps folder (no path separators).

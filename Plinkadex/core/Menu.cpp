@@ -1,6 +1,7 @@
 #include "Menu.h"
 
 #include "Context.h"
+#include "Loop.h"
 #include "Maps.h"
 
 namespace plinkadex {
@@ -27,6 +28,12 @@ void ApplyOptions(Context& c) {
   }
 }
 
+void ResumeGame(Context& c) {
+  c.programState = psGame;
+  c.host.HaltMusic();
+  RecentrePointer(c);
+}
+
 namespace {
 
 // Up and Down within 0..last; moving plays the step sound, the ends are silent.
@@ -50,10 +57,7 @@ void MenuKey(Context& c, int key) {
       c.PlaySound(Sound::MenuSelect);
       switch (c.menuCursor) {
         case 0:
-          if (c.resumeState == 2) {
-            c.programState = psGame;
-            c.host.HaltMusic();
-          }
+          if (c.resumeState == 2) ResumeGame(c);
           break;
         case 1:
           c.menuState = msNewGame;
@@ -89,6 +93,7 @@ void MenuKey(Context& c, int key) {
       c.score = 0;
       c.lives = 3;
       c.host.HaltMusic();
+      RecentrePointer(c);
       NextMap(c);
       break;
     case msOptions:

@@ -15,6 +15,8 @@ void MenuKey(Context& context, int key);
 // Option under each line of the options page (fullscreen, music, sound, background, stars,
 // explosions).
 int OptionForMenuLine(int line);
+// Back from the menu to the game in progress: music off, pointer to the centre.
+void ResumeGame(Context& context);
 // Sets the video mode and starts or stops the music for options changed since last time.
 void ApplyOptions(Context& context);
 

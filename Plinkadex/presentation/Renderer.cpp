@@ -207,6 +207,7 @@ Renderer::MenuLook Renderer::LookOf(const Context& c) {
   for (size_t i = 0; i < look.options.size(); ++i) look.options[i] = c.options[i].value;
   look.mouseSpeed = c.mouseSpeed;
   if (c.menuState == msHighScores) look.highScores = c.highScores;
+  look.notice = c.notice;
   return look;
 }
 
@@ -251,6 +252,7 @@ void Renderer::Draw(SDL_Surface* screen, Context& c) {
       DrawHud(screen, c);
       if (c.gameState == gsGameOver) DrawGameOverTable(screen, c);
       if (c.paused) DrawPaused(screen);
+      DrawNotice(screen, c.notice);
       break;
     case psExit:
       break;
@@ -332,10 +334,26 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawCredits(screen);
       break;
   }
+  DrawNotice(screen, c.notice);
+}
+
+void Renderer::DrawNotice(SDL_Surface* screen, const std::string& notice) {
+  if (notice.empty()) return;
+  const CFont& f = fonts_.score;
+  // One line: what does not fit is cut, with dots to say so.
+  std::string line = notice;
+  if (TextWidth(f, line) > 470) {
+    while (!line.empty() && TextWidth(f, line + "...") > 470) line.pop_back();
+    line += "...";
+  }
+  FillZero(screen, SDL_Rect{80, 0, 480, 20});
+  DrawText(screen, f, Centred(f, line), 3, line);
 }
 
 void Renderer::DrawHelp(SDL_Surface* screen) {
   const CFont& f = fonts_.score;
+  // The text stands on black: the stars pass behind the title and below, not through it.
+  FillZero(screen, SDL_Rect{80, 186, 480, 264});
   DrawText(screen, f, 80, 192, "Left/right cursor keys or mouse move paddle");
   DrawText(screen, f, 80, 208, "Spacebar or left mouse button release ball");
   static const struct {
@@ -358,6 +376,7 @@ void Renderer::DrawHelp(SDL_Surface* screen) {
   DrawSprite(screen, sprites_[SpriteId::Floater], 90, 352);
   DrawText(screen, f, 116, 352, "bubble (bounces ball)");
   DrawText(screen, f, 80, 384, "You lose powerups when energy bar is depleted");
+  DrawText(screen, f, 80, 400, "P pauses the game, any key resumes");
   DrawText(screen, f, 80, 416, "Escape enters/exits menu");
   DrawText(screen, f, 80, 432, "Pressing N advances map but resets score");
 }

@@ -66,6 +66,7 @@ class Renderer {
     std::array<bool, kOptionCount> options{};
     int mouseSpeed = 0;
     HighScoreTable highScores;  // the high-score page only
+    std::string notice;
     bool operator==(const MenuLook&) const = default;
   };
   static MenuLook LookOf(const Context& context);
@@ -73,6 +74,8 @@ class Renderer {
   void DrawMenuStill(SDL_Surface* screen, const MenuLook& look);
 
   void DrawHelp(SDL_Surface* screen);
+  // The notice line of the context, if any, on black across the top of the playfield.
+  void DrawNotice(SDL_Surface* screen, const std::string& notice);
   void DrawCredits(SDL_Surface* screen);
   void DrawGameOverTable(SDL_Surface* screen, const Context& context);
   // Palette index nearest to a colour in the screen's palette (that of the status strip).

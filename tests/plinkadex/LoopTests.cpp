@@ -239,7 +239,7 @@ TEST(Game, LaunchLoseAndGameOver) {
   p.Fire();
   EXPECT_EQ(p.c.programState, psMenu);
   EXPECT_EQ(p.c.resumeState, 1);
-  EXPECT_EQ(p.host.musicStarts, starts);  // no music after game over
+  EXPECT_EQ(p.host.musicStarts, starts + 1);  // the menu's music again
 }
 
 TEST(Game, NextMapWithNoLivesLeftEndsAtTheFirstLoss) {
@@ -304,12 +304,13 @@ TEST(Game, NKeyInTheMenuLoadsTheNextMapAndResetsTheScore) {
 TEST(Game, MouseMovesThePaddleAndSkipsTheWarpEcho) {
   Program p;
   p.NewGame(0);
+  p.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the new game's warp
   p.host.events.push_back({InputEvent::MouseMotion, 0, 300, 240});
   p.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the warp's echo
   p.host.events.push_back({InputEvent::MouseMotion, 0, 200, 240});
   p.Pass();
   EXPECT_EQ(p.c.paddle.x, 240 + 30 - 20);
-  EXPECT_EQ(p.host.warps, 2);
+  EXPECT_EQ(p.host.warps, 3);
 }
 
 TEST(Game, CommandLineMapSkipsIntroAndMenu) {
