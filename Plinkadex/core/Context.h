@@ -9,6 +9,7 @@
 #include "Ball.h"
 #include "Bonus.h"
 #include "Brick.h"
+#include "Editor.h"
 #include "Floater.h"
 #include "HighScores.h"
 #include "Host.h"
@@ -88,6 +89,13 @@ struct Context {
   std::string entryName;
   int entryRank = -1;         // row of the latest entry, highlighted; -1 none
   std::string mapsFolder = "maps//";
+  std::string shippedMapsFolder = "maps//";  // the game's own maps, only ever read
+  std::string setsFolder;  // the player's own sets; empty: none can be kept
+  int playSet = -1;        // the set a new game plays: -1 the shipped sequence, else ownSets[n]
+  std::vector<std::string> ownSets;
+  std::unique_ptr<Editor> editor;
+  bool testPlay = false;   // the editor's map is being played; Escape and the end go back to it
+  int copyIndex = 0;       // the shipped map "edit a copy" takes next
 
   uint32_t stepClock = 0;
   uint32_t frameClock = 0;  // when the last frame was drawn

@@ -142,6 +142,7 @@ EditorAction EditorKey(Editor& e, int key, int ch) {
       if (ch == 't') return EditorAction::TestPlay;
       if (ch == 's') return EditorAction::Save;
       if (ch == 'c') return EditorAction::EditCopy;
+      if (ch == 'o') return EditorAction::OpenNext;
       break;
   }
   return EditorAction::None;

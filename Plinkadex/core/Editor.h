@@ -23,6 +23,7 @@ struct Editor {
   std::string status;       // one line for the player
   bool confirmSave = false; // the warning was shown: the next save goes ahead
   bool dirty = false;
+  int dragButton = 0;       // a button held on the field: 1 paints, 3 erases
 
   MapGrid& map() { return set.maps[static_cast<size_t>(current)]; }
   std::string& title() { return set.titles[static_cast<size_t>(current)]; }
@@ -40,7 +41,7 @@ bool AddCopy(Editor& editor, const std::string& mapsFolder, const std::string& t
 bool Save(Editor& editor, const std::string& setsFolder, std::string* error);
 
 // What a key asks of the editor beyond its own state.
-enum class EditorAction { None, Leave, TestPlay, Save, EditCopy };
+enum class EditorAction { None, Leave, TestPlay, Save, EditCopy, OpenNext };
 // One key-down event (SDL key code, typed character).
 EditorAction EditorKey(Editor& editor, int key, int ch);
 

@@ -1,6 +1,7 @@
 #include "Loop.h"
 
 #include "Bonus.h"
+#include "EditorScreen.h"
 #include "Context.h"
 #include "HighScores.h"
 #include "Maps.h"
@@ -95,7 +96,7 @@ void RunPass(Context& c) {
   if (c.programState == psGame) {
     c.host.GrabInput(!c.paused);
     if (!c.paused) GameStateTransitions(c);
-  } else if (c.programState == psMenu) {
+  } else if (c.programState == psMenu || c.programState == psEditor) {
     c.host.GrabInput(false);  // whenever the menu shows, the pointer is free
   }
   // The press has been looked at once a step has run.
@@ -104,7 +105,9 @@ void RunPass(Context& c) {
   // A frame is drawn only when something new is there to show: in the intro and the menu
   // only a step moves anything.
   if (c.programState == psGame && !anyEvent && (c.paused || (!stepped && !AnythingMoving(c)))) return;
-  if ((c.programState == psIntro || c.programState == psMenu) && !anyEvent && !stepped) return;
+  if ((c.programState == psIntro || c.programState == psMenu || c.programState == psEditor) && !anyEvent && !stepped) {
+    return;
+  }
   c.frameClock = c.host.Ticks();
   DrawFrame(c);
 }
@@ -174,6 +177,15 @@ void RecentrePointer(Context& c) {
 }
 
 void HandleEvent(Context& c, const InputEvent& e) {
+  if (c.programState == psEditor) {
+    EditorEvent(c, e);
+    return;
+  }
+  if (c.testPlay && c.programState == psGame && !c.paused && e.type == InputEvent::KeyDown &&
+      (e.key == keys::Escape || e.key == keys::N)) {
+    EndTestPlay(c);  // the editor's map is left as it was, not for the next in a list
+    return;
+  }
   if (c.programState == psGame && c.paused) {
     if (e.type == InputEvent::Quit) c.quit = true;
     // Any key (or button) resumes; the press itself does nothing else.
@@ -195,6 +207,21 @@ void HandleEvent(Context& c, const InputEvent& e) {
     // No press leaves before the name is in, and a release ends the hold that came from play.
     if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == keys::Space)) c.fireHeld = false;
     if (e.type != InputEvent::MouseMotion) return;
+  }
+
+  if (c.programState == psMenu && (e.type == InputEvent::MouseMotion || e.type == InputEvent::MouseDown)) {
+    const bool used = MenuMouse(c, e);
+    if (e.type == InputEvent::MouseDown) {
+      // A click on a page without lines goes back, as Escape does. A click in the menu is
+      // never a press of fire, even when it starts or continues a game.
+      if (!used && e.button == buttons::Left && c.menuState != msMain) {
+        c.PlaySound(Sound::MenuSelect);
+        c.menuState = msMain;
+      }
+      c.fireHeld = false;
+      c.firePressed = false;
+      return;
+    }
   }
 
   switch (e.type) {
@@ -238,6 +265,11 @@ void HandleEvent(Context& c, const InputEvent& e) {
       break;
   }
 
+  if (c.fireHeld && c.programState == psGame && c.testPlay &&
+      (c.gameState == gsGameOver || c.gameState == gsGameDone)) {
+    EndTestPlay(c);
+    return;
+  }
   if (c.fireHeld && c.programState == psGame) {
     if (c.gameState == gsGameOver) {
       LeaveGameOver(c);
@@ -361,7 +393,7 @@ void GameStateTransitions(Context& c) {
     // only a fresh press acts on it.
     c.fireHeld = false;
     c.firePressed = false;
-    c.enteringName = c.highScores.Qualifies(c.score);
+    c.enteringName = !c.testPlay && c.highScores.Qualifies(c.score);
     c.entryName.clear();
     c.entryRank = -1;
   }
@@ -384,6 +416,7 @@ void DrawFrame(Context& c) {
       if (c.tick >= 428) c.programState = psMenu;
       break;
     case psMenu:
+    case psEditor:
       c.host.DrawFrame(c);
       break;
     case psExit:

@@ -23,7 +23,7 @@ bool IsSafeMapTitle(const std::string& title) {
   return title.find('/') == std::string::npos && title.find('\0') == std::string::npos;
 }
 
-void LoadMap(Context& c, const std::string& name, int limit, int interval) {
+void LoadMap(Context& c, const std::string& name, int limit, int interval, const MapGrid* given) {
   c.floaterLimit = limit;
   c.floaterInterval = interval;
   c.floaterCounter = 0;
@@ -42,7 +42,9 @@ void LoadMap(Context& c, const std::string& name, int limit, int interval) {
 
   MapGrid grid;
   // A FIFO or device in a map's place is refused, never waited on.
-  if (IsSafeMapTitle(name) && ReadMapFile(c.mapsFolder + name + ".map", grid, nullptr)) {
+  const bool found = given ? (grid = *given, true)
+                           : IsSafeMapTitle(name) && !name.empty() && ReadMapFile(c.mapsFolder + name + ".map", grid, nullptr);
+  if (found) {
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {
         const MapCell& cell = grid.at(row, column);
@@ -70,7 +72,11 @@ void NextMap(Context& c) {
   ++c.mapIndex;
   const int interval = 2000 / ((2 * c.mapIndex) / kLevelCount + 1);
   const int limit = c.mapIndex / ((2 * kLevelCount) / 3);
-  LoadMap(c, c.levelList[static_cast<size_t>(c.mapIndex % kLevelCount)], limit, interval);
+  if (c.levelList.empty()) {
+    LoadMap(c, "", limit, interval);
+  } else {
+    LoadMap(c, c.levelList[static_cast<size_t>(c.mapIndex) % c.levelList.size()], limit, interval);
+  }
   c.levelDone = false;
 }
 

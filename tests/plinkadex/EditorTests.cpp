@@ -9,8 +9,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Context.h"
 #include "Editor.h"
+#include "EditorScreen.h"
+#include "FakeHost.h"
 #include "Host.h"
+#include "Loop.h"
+#include "Menu.h"
 
 namespace plinkadex::test {
 namespace {
@@ -155,6 +160,106 @@ TEST(Editor, NamesThatAreNotOnePlainFileAreRefused) {
   EXPECT_FALSE(Save(e, sets.Path(), &error));
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(ListMapSets(sets.Path()).empty());
+}
+
+// The editor as a player uses it: opened from the menu, a map painted with the mouse,
+// test-played and back, saved, chosen on the menu and played to its end.
+TEST(EditorScreen, AMapPaintedSavedChosenAndPlayedToItsEnd) {
+  Folder shipped, sets;
+  FakeHost host;
+  Context c{host};
+  c.mapsFolder = c.shippedMapsFolder = shipped.Path();
+  c.setsFolder = sets.Path();
+  ApplyOptions(c);
+  StartGame(c, "");
+  auto pass = [&] {
+    const int before = c.tick;
+    for (int i = 0; i < 3 && c.tick == before && !c.quit; ++i) RunPass(c);
+  };
+  auto click = [&](int x, int y, int button = buttons::Left) {
+    host.events.push_back({InputEvent::MouseMotion, 0, x, y});
+    host.events.push_back({InputEvent::MouseDown, 0, x, y, 0, button});
+    host.events.push_back({InputEvent::MouseUp, 0, x, y, 0, button});
+    pass();
+  };
+  c.programState = psMenu;
+  c.menuState = msNewGame;
+  click(320, 200 + 40 * kEditorLine + 20);
+  ASSERT_EQ(c.programState, psEditor);
+  ASSERT_TRUE(c.editor);
+
+  // The cracked brick from the palette, then a row of them across the bottom of the field,
+  // dragged with the button held; one erased with the right button and painted again.
+  int px = 0, py = 0;
+  PaletteEntryPlace(bcCracked, px, py);
+  click(px + 5, py + 5);
+  EXPECT_EQ(c.editor->brush, bcCracked);
+  const int rowY = 17 + 16 * 17 + 8;
+  host.events.push_back({InputEvent::MouseDown, 0, 80 + 17 + 5, rowY, 0, buttons::Left});
+  for (int column = 1; column < kMapColumns; ++column) {
+    host.events.push_back({InputEvent::MouseMotion, 0, 80 + 17 + 32 * column + 5, rowY});
+  }
+  host.events.push_back({InputEvent::MouseUp, 0, 0, 0, 0, buttons::Left});
+  pass();
+  click(80 + 17 + 32 * 4 + 5, rowY, 3);
+  EXPECT_EQ(c.editor->map().at(17, 4).colour, bcNone);
+  click(80 + 17 + 32 * 4 + 5, rowY);
+  for (int column = 0; column < kMapColumns; ++column) EXPECT_EQ(c.editor->map().at(17, column).colour, bcCracked);
+
+  // Test play, and Escape back to the editor with the map as it was.
+  host.Key('t');
+  pass();
+  ASSERT_EQ(c.programState, psGame);
+  EXPECT_EQ(c.mapName, c.editor->title());
+  int bricks = 0;
+  for (const auto& b : c.bricks) bricks += b->colour != bcNone;
+  EXPECT_EQ(bricks, kMapColumns);
+  host.Key(keys::Escape);
+  pass();
+  ASSERT_EQ(c.programState, psEditor);
+  EXPECT_TRUE(c.editor->dirty);
+
+  host.Key('s');
+  pass();
+  EXPECT_FALSE(c.editor->dirty) << c.editor->status;
+  EXPECT_TRUE(fs::exists(sets.dir / c.editor->set.name / (c.editor->title() + ".map")));
+  EXPECT_EQ(c.ownSets, std::vector<std::string>{c.editor->set.name});
+  host.Key(keys::Escape);
+  pass();
+  ASSERT_EQ(c.programState, psMenu);
+  EXPECT_EQ(c.menuState, msNewGame);
+
+  // The new-game page: the set instead of the game's own maps, then "newbie".
+  host.Key(keys::Up);
+  host.Key(keys::Right);
+  pass();
+  EXPECT_EQ(c.playSet, 0);
+  c.menuCursor = 0;
+  host.Key(keys::Return);
+  pass();
+  ASSERT_EQ(c.programState, psGame);
+  EXPECT_EQ(c.mapName, c.editor->title());
+
+  // Played to its end: the paddle follows the ball by the mouse until the row is cleared.
+  host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the new game's warp
+  host.events.push_back({InputEvent::MouseDown, 0, 0, 0, 0, buttons::Left});
+  host.events.push_back({InputEvent::MouseUp, 0, 0, 0, 0, buttons::Left});
+  for (int i = 0; i < 40 * 600 && c.gameState != gsGameDone && c.gameState != gsGameOver; ++i) {
+    if (!c.balls.empty()) {
+      const int target = static_cast<int>(c.balls.front()->x);
+      if (target != c.paddle.x) {
+        host.events.push_back({InputEvent::MouseMotion, 0, 240 + 2 * (target - c.paddle.x), 240});
+        host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // its warp's echo
+      }
+    }
+    if (c.gameState == gsNewBall) host.Key(keys::Space);
+    pass();
+  }
+  EXPECT_EQ(c.gameState, gsGameDone);
+  EXPECT_EQ(c.score > 0, true);
+  host.Key(keys::Space);
+  pass();
+  EXPECT_EQ(c.mapName, c.editor->title());  // a set of one map starts again
 }
 
 }  // namespace
