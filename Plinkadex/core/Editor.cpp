@@ -93,7 +93,7 @@ bool Save(Editor& e, const std::string& setsFolder, std::string* error) {
       e.row = cut.front() / kMapColumns;
       e.column = cut.front() % kMapColumns;
       e.status = "\"" + e.set.titles[i] + "\": " + std::to_string(cut.size()) +
-                 " brick(s) walled in can never be cleared; save again to keep them";
+                 " walled in, never be cleared; s saves anyway";
       e.confirmSave = true;
       return false;
     }

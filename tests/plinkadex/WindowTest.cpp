@@ -126,6 +126,19 @@ class Expected {
   }
 };
 
+// Bricks across the bottom row that score on the first hit.
+void WriteScoringMap(const fs::path& path);
+
+// The game's pictures and fonts as the game in the folder reads them.
+struct Pictures {
+  SpriteSet sprites;
+  FontSet fonts;
+  explicit Pictures(const fs::path& folder) {
+    sprites.Load(folder.string() + "/");
+    fonts.Load(folder.string() + "/");
+  }
+};
+
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -169,6 +182,22 @@ class WindowRun : public ::testing::Test {
     ASSERT_FALSE(window_.empty()) << "no Plinkadex window appeared";
     Shell("xdotool mousemove --window " + window_ + " 320 240");
     Shell("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+  }
+
+  // A "newbie" game started through the menu on a first map whose bottom row scores; its
+  // level box shows.
+  void StartScoringGame() {
+    fs::remove(work_ / "maps" / "go easy on me.map");
+    WriteScoringMap(work_ / "maps" / "go easy on me.map");
+    Start();
+    if (window_.empty()) return;
+    std::this_thread::sleep_for(1s);
+    Hold("Escape");
+    std::this_thread::sleep_for(300ms);
+    Hold("Return");
+    std::this_thread::sleep_for(300ms);
+    Hold("Return");
+    std::this_thread::sleep_for(800ms);
   }
 
   bool Screenshot(Shot& shot) {
@@ -274,22 +303,12 @@ void WriteScoringMap(const fs::path& path) {
 }
 
 TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
-  fs::remove(work_ / "maps" / "go easy on me.map");
-  WriteScoringMap(work_ / "maps" / "go easy on me.map");
-  Start();
+  StartScoringGame();
   ASSERT_FALSE(window_.empty());
-  std::this_thread::sleep_for(1s);
-  Hold("Escape");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");  // a "newbie" game: the level box shows
-  std::this_thread::sleep_for(800ms);
 
-  SpriteSet sprites;
-  FontSet fonts;
-  sprites.Load(work_.string() + "/");
-  fonts.Load(work_.string() + "/");
+  const Pictures pictures(work_);
+  const SpriteSet& sprites = pictures.sprites;
+  const FontSet& fonts = pictures.fonts;
   Expected expected(sprites, fonts);
   Renderer renderer(sprites, fonts);
   const SDL_Rect messageRegion{80 + 160, 280, 160, 60};
@@ -379,22 +398,12 @@ TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
 // A button held down through the last lost ball and the game over: the name is still asked
 // for however the mouse moves, and after Return the table stays until a fresh click.
 TEST_F(WindowRun, AButtonHeldThroughGameOverStillAsksForTheName) {
-  fs::remove(work_ / "maps" / "go easy on me.map");
-  WriteScoringMap(work_ / "maps" / "go easy on me.map");
-  Start();
+  StartScoringGame();
   ASSERT_FALSE(window_.empty());
-  std::this_thread::sleep_for(1s);
-  Hold("Escape");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");  // a "newbie" game
-  std::this_thread::sleep_for(800ms);
 
-  SpriteSet sprites;
-  FontSet fonts;
-  sprites.Load(work_.string() + "/");
-  fonts.Load(work_.string() + "/");
+  const Pictures pictures(work_);
+  const SpriteSet& sprites = pictures.sprites;
+  const FontSet& fonts = pictures.fonts;
   Expected expected(sprites, fonts);
   // The table's box and heading: "new high score!" while the name is typed, then "high scores".
   auto heading = [&](const std::string& text) {
