@@ -15,6 +15,7 @@
 #include "GameFolders.h"
 #include "HighScores.h"
 #include "Loop.h"
+#include "MapSets.h"
 #include "Maps.h"
 #include "Menu.h"
 #include "Renderer.h"
@@ -83,6 +84,12 @@ int main(int argc, char** argv) {
     context.metrics.floaterWidth = sprites[SpriteId::Floater]->w;
 
     context.mapsFolder = data + "maps//";
+    context.shippedMapsFolder = context.mapsFolder;
+    // The player's own map sets, made in the editor.
+    if (const std::string user = UserDataFolder(getenv("XDG_DATA_HOME"), getenv("HOME")); !user.empty()) {
+      context.setsFolder = user + "maps/";
+      context.ownSets = ListMapSets(context.setsFolder);
+    }
     const StoredOptions stored = LoadOptions(SaveToRead(folders, kOptionsFile));
     context.options = stored.options;
     context.mouseSpeed = stored.mouseSpeed;

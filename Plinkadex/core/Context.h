@@ -9,6 +9,7 @@
 #include "Ball.h"
 #include "Bonus.h"
 #include "Brick.h"
+#include "Editor.h"
 #include "Floater.h"
 #include "HighScores.h"
 #include "Host.h"
@@ -25,6 +26,9 @@ struct SpriteMetrics {
   int paddleWidth[3] = {64, 96, 40};  // psNormal, psLarge, psSmall
   int floaterWidth = 32;
 };
+
+constexpr int kMotionResyncSteps = 4;
+constexpr int kNoticeSteps = 240;  // six seconds
 
 template <class T>
 using OwningList = std::vector<std::unique_ptr<T>>;
@@ -43,7 +47,10 @@ struct Context {
   // A press of fire that the game has not looked at yet: a click whose release falls in the
   // same pass still launches the ball or frees a magnet ball.
   bool firePressed = false;
-  bool paused = false;  // "p" in play: clock, ball and paddle stand still
+  bool paused = false;
+  // Steps left in which mouse motion is not taken as paddle movement, after the pointer
+  // was put back to the centre (RecentrePointer).
+  int motionResyncSteps = 0;  // "p" in play: clock, ball and paddle stand still
   std::vector<std::string> levelList;
   int ballSpeedBase = 4;
 
@@ -82,6 +89,13 @@ struct Context {
   std::string entryName;
   int entryRank = -1;         // row of the latest entry, highlighted; -1 none
   std::string mapsFolder = "maps//";
+  std::string shippedMapsFolder = "maps//";  // the game's own maps, only ever read
+  std::string setsFolder;  // the player's own sets; empty: none can be kept
+  int playSet = -1;        // the set a new game plays: -1 the shipped sequence, else ownSets[n]
+  std::vector<std::string> ownSets;
+  std::unique_ptr<Editor> editor;
+  bool testPlay = false;   // the editor's map is being played; Escape and the end go back to it
+  int copyIndex = 0;       // the shipped map "edit a copy" takes next
 
   uint32_t stepClock = 0;
   uint32_t frameClock = 0;  // when the last frame was drawn
@@ -89,7 +103,15 @@ struct Context {
   // things where they are now rather than where the last step left them.
   float stepFraction = 0.0f;
 
+  // A line the player should read (a save that failed), shown at the top of the screen
+  // until the tick count reaches noticeUntil.
+  std::string notice;
+  int noticeUntil = 0;
+
   bool Option(OptionIndex i) const { return options[i].value; }
+  // Tells the player something that does not stop the game: on stderr through the host,
+  // and on screen in one line for a few seconds.
+  void Tell(const std::string& message);
   // Plays an effect when the sound option is on.
   void PlaySound(Sound sound);
 };

@@ -10,6 +10,8 @@ namespace {
 constexpr unsigned char kMagic[4] = {'P', 'X', 'H', 'S'};
 constexpr unsigned char kVersion = 1;
 constexpr size_t kHeaderSize = 6, kEntrySize = kHighScoreNameLength + 8;
+// Far beyond a whole table; a longer file is not read at all.
+constexpr size_t kMaxFileBytes = 1 << 16;
 
 void PutU32(std::vector<unsigned char>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
@@ -53,43 +55,58 @@ std::vector<unsigned char> EncodeHighScores(const HighScoreTable& table) {
 bool DecodeHighScores(const std::vector<unsigned char>& bytes, HighScoreTable& table) {
   table.Clear();
   if (bytes.size() < kHeaderSize || !std::equal(kMagic, kMagic + 4, bytes.begin()) || bytes[4] != kVersion) return false;
-  const size_t count = bytes[5];
-  if (count > kHighScoreCount || bytes.size() != kHeaderSize + count * kEntrySize) return false;
-  HighScoreTable read;
+  const size_t stated = bytes[5];
+  bool whole = stated <= kHighScoreCount && bytes.size() == kHeaderSize + stated * kEntrySize;
+  // Every whole, well-formed entry the bytes still hold is kept, however the rest is damaged.
+  const size_t held = std::min({stated, kHighScoreCount, (bytes.size() - kHeaderSize) / kEntrySize});
   int previous = -1;
-  for (size_t k = 0; k < count; ++k) {
+  for (size_t k = 0; k < held; ++k) {
     const unsigned char* p = bytes.data() + kHeaderSize + k * kEntrySize;
     HighScore e;
     size_t length = 0;
     while (length < kHighScoreNameLength && p[length] != 0) ++length;
+    bool wellFormed = true;
     for (size_t i = 0; i < kHighScoreNameLength; ++i) {
-      if (i < length ? !Printable(p[i]) : p[i] != 0) return false;
+      if (i < length ? !Printable(p[i]) : p[i] != 0) wellFormed = false;
+    }
+    const uint32_t score = GetU32(p + kHighScoreNameLength);
+    if (score == 0 || score > 0x7fffffffu) wellFormed = false;
+    if (!wellFormed) {
+      whole = false;
+      continue;
     }
     e.name.assign(reinterpret_cast<const char*>(p), length);
-    const uint32_t score = GetU32(p + kHighScoreNameLength);
-    if (score == 0 || score > 0x7fffffffu) return false;
     e.score = static_cast<int>(score);
     e.mapIndex = static_cast<int32_t>(GetU32(p + kHighScoreNameLength + 4));
-    if (previous >= 0 && e.score > previous) return false;  // out of order: not our file
+    if (previous >= 0 && e.score > previous) whole = false;  // out of order: placed by score
     previous = e.score;
-    read.Insert(std::move(e));
+    table.Insert(std::move(e));
   }
-  if (read.entries().size() != count) return false;
-  table = std::move(read);
-  return true;
+  return whole && table.entries().size() == stated;
 }
 
 bool LoadHighScores(const std::string& path, HighScoreTable& table, std::string* error) {
   table.Clear();
   std::vector<unsigned char> bytes;
   bool missing = false;
-  if (!ReadRegularFile(path, kHeaderSize + kHighScoreCount * kEntrySize, bytes, error, &missing)) return missing;
+  if (!ReadRegularFile(path, kMaxFileBytes, bytes, error, &missing)) return missing;
   if (DecodeHighScores(bytes, table)) return true;
-  if (error) *error = "\"" + path + "\" is not a high-score table; starting an empty one";
+  if (error) {
+    *error = "\"" + path + "\" is damaged; kept the " + std::to_string(table.entries().size()) +
+             " whole entries it still holds";
+  }
   return false;
 }
 
 bool SaveHighScores(const std::string& path, const HighScoreTable& table, std::string* error) {
+  // A damaged table is not replaced without a copy: what a later tool could still recover
+  // from it stays in "highscores.dat.bak".
+  std::vector<unsigned char> old;
+  HighScoreTable oldTable;
+  if (ReadRegularFile(path, kMaxFileBytes, old, nullptr) && !DecodeHighScores(old, oldTable) &&
+      !ReplaceFile(path + ".bak", old.data(), old.size(), error)) {
+    return false;
+  }
   const std::vector<unsigned char> bytes = EncodeHighScores(table);
   return ReplaceFile(path, bytes.data(), bytes.size(), error);
 }

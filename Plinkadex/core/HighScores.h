@@ -38,12 +38,15 @@ class HighScoreTable {
 };
 
 std::vector<unsigned char> EncodeHighScores(const HighScoreTable& table);
-// False (and an empty table) for anything that is not a whole, well-formed table.
+// True for a whole, well-formed table. Otherwise false, and the table holds every whole,
+// well-formed entry the bytes still carry after our header (none when the header is not ours).
 bool DecodeHighScores(const std::vector<unsigned char>& bytes, HighScoreTable& table);
 
-// A missing file gives an empty table silently; a damaged one an empty table and false
+// A missing file gives an empty table silently; a damaged one what it still holds and false
 // with the reason in error.
 bool LoadHighScores(const std::string& path, HighScoreTable& table, std::string* error);
+// Replaces the file safely. When the file there now is damaged (not a whole table), it is
+// first kept as path + ".bak".
 bool SaveHighScores(const std::string& path, const HighScoreTable& table, std::string* error);
 
 }  // namespace plinkadex

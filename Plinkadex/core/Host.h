@@ -24,7 +24,12 @@ struct InputEvent {
   int x = 0;    // MouseMotion: pointer position
   int y = 0;
   int ch = 0;   // KeyDown: the character typed (shift applied), 0 for none
+  int button = 1;  // MouseDown, MouseUp: 1 left, 2 middle, 3 right, 4 wheel up, 5 wheel down
 };
+
+namespace buttons {
+constexpr int Left = 1, WheelUp = 4, WheelDown = 5;
+}  // namespace buttons
 
 class IHost {
  public:

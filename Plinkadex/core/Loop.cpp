@@ -1,6 +1,7 @@
 #include "Loop.h"
 
 #include "Bonus.h"
+#include "EditorScreen.h"
 #include "Context.h"
 #include "HighScores.h"
 #include "Maps.h"
@@ -95,7 +96,7 @@ void RunPass(Context& c) {
   if (c.programState == psGame) {
     c.host.GrabInput(!c.paused);
     if (!c.paused) GameStateTransitions(c);
-  } else if (c.programState == psMenu) {
+  } else if (c.programState == psMenu || c.programState == psEditor) {
     c.host.GrabInput(false);  // whenever the menu shows, the pointer is free
   }
   // The press has been looked at once a step has run.
@@ -104,7 +105,9 @@ void RunPass(Context& c) {
   // A frame is drawn only when something new is there to show: in the intro and the menu
   // only a step moves anything.
   if (c.programState == psGame && !anyEvent && (c.paused || (!stepped && !AnythingMoving(c)))) return;
-  if ((c.programState == psIntro || c.programState == psMenu) && !anyEvent && !stepped) return;
+  if ((c.programState == psIntro || c.programState == psMenu || c.programState == psEditor) && !anyEvent && !stepped) {
+    return;
+  }
   c.frameClock = c.host.Ticks();
   DrawFrame(c);
 }
@@ -121,6 +124,7 @@ void LeaveGameOver(Context& c) {
   c.fireHeld = false;
   c.firePressed = false;
   c.host.GrabInput(false);
+  if (c.Option(optMusic)) c.host.PlayMusic();  // the menu's music, as after Escape from play
 }
 
 // Stores the name typed after a game that entered the table, and saves the table.
@@ -133,7 +137,7 @@ void FinishNameEntry(Context& c) {
   c.entryRank = c.highScores.Insert(entry);
   if (c.highScorePath.empty()) return;
   std::string error;
-  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.host.Report(error);
+  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
 }
 
 // One key while a name is typed: letters and the like add, Backspace removes, Return or
@@ -153,12 +157,7 @@ void NameKey(Context& c, const InputEvent& e) {
 void SetPaused(Context& c, bool paused) {
   c.paused = paused;
   c.host.GrabInput(!paused);
-  if (!paused) {
-    // The pointer wandered while free: back to the centre, and its echo skipped, so the
-    // paddle does not jump.
-    c.host.WarpMouse(240, 240);
-    c.ignoreMotion = true;
-  }
+  if (!paused) RecentrePointer(c);
   // The music plays while paused, as in the menu.
   if (c.Option(optMusic)) {
     if (paused) {
@@ -171,7 +170,22 @@ void SetPaused(Context& c, bool paused) {
 
 }  // namespace
 
+void RecentrePointer(Context& c) {
+  c.host.WarpMouse(240, 240);
+  c.ignoreMotion = false;
+  c.motionResyncSteps = kMotionResyncSteps;
+}
+
 void HandleEvent(Context& c, const InputEvent& e) {
+  if (c.programState == psEditor) {
+    EditorEvent(c, e);
+    return;
+  }
+  if (c.testPlay && c.programState == psGame && !c.paused && e.type == InputEvent::KeyDown &&
+      (e.key == keys::Escape || e.key == keys::N)) {
+    EndTestPlay(c);  // the editor's map is left as it was, not for the next in a list
+    return;
+  }
   if (c.programState == psGame && c.paused) {
     if (e.type == InputEvent::Quit) c.quit = true;
     // Any key (or button) resumes; the press itself does nothing else.
@@ -190,7 +204,24 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.quit = true;
       return;
     }
-    if (e.type != InputEvent::MouseMotion) return;  // no click leaves before the name is in
+    // No press leaves before the name is in, and a release ends the hold that came from play.
+    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == keys::Space)) c.fireHeld = false;
+    if (e.type != InputEvent::MouseMotion) return;
+  }
+
+  if (c.programState == psMenu && (e.type == InputEvent::MouseMotion || e.type == InputEvent::MouseDown)) {
+    const bool used = MenuMouse(c, e);
+    if (e.type == InputEvent::MouseDown) {
+      // A click on a page without lines goes back, as Escape does. A click in the menu is
+      // never a press of fire, even when it starts or continues a game.
+      if (!used && e.button == buttons::Left && c.menuState != msMain) {
+        c.PlaySound(Sound::MenuSelect);
+        c.menuState = msMain;
+      }
+      c.fireHeld = false;
+      c.firePressed = false;
+      return;
+    }
   }
 
   switch (e.type) {
@@ -200,6 +231,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
     case InputEvent::MouseMotion:
       if (c.ignoreMotion) {
         c.ignoreMotion = false;
+        break;
+      }
+      if (c.programState == psGame && c.motionResyncSteps > 0) {
+        // Motion from before the pointer was put back to the centre: until its echo
+        // arrives, nothing moves the paddle.
+        if (e.x == 240 && e.y == 240) c.motionResyncSteps = 0;
         break;
       }
       if (c.programState == psGame) {
@@ -228,6 +265,11 @@ void HandleEvent(Context& c, const InputEvent& e) {
       break;
   }
 
+  if (c.fireHeld && c.programState == psGame && c.testPlay &&
+      (c.gameState == gsGameOver || c.gameState == gsGameDone)) {
+    EndTestPlay(c);
+    return;
+  }
   if (c.fireHeld && c.programState == psGame) {
     if (c.gameState == gsGameOver) {
       LeaveGameOver(c);
@@ -256,8 +298,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
       if (c.menuState == msOptions) c.menuCursor = 2;
       c.menuState = msMain;
     } else if (c.programState == psMenu && c.resumeState == 2) {
-      c.programState = psGame;
-      c.host.HaltMusic();
+      ResumeGame(c);
     }
   }
   if (c.programState == psMenu) {
@@ -307,6 +348,7 @@ void RunStep(Context& c) {
     return;
   }
   if (c.programState == psGame) RememberPositions(c);
+  if (c.programState == psGame && c.motionResyncSteps > 0) --c.motionResyncSteps;
   if (c.programState == psGame && c.gameState == gsBallInGame) {
     c.energy -= 25;
     if (c.energy <= 0) c.energy = 0;
@@ -323,6 +365,7 @@ void RunStep(Context& c) {
     if (c.Option(optStars) && c.stars) c.stars->Update();
   }
   ++c.tick;
+  if (!c.notice.empty() && c.tick >= c.noticeUntil) c.notice.clear();
   // The title's stars show from step 280 of the intro on, and always behind the menu.
   if (c.stars && (c.programState == psMenu || (c.programState == psIntro && c.tick >= 280))) {
     for (int i = 0; i < kMenuStarMovesPerStep; ++i) c.stars->Update();
@@ -346,7 +389,11 @@ void GameStateTransitions(Context& c) {
   if (c.gameState == gsBallLost && c.lives <= 0) {
     c.gameState = gsGameOver;
     c.PlaySound(Sound::GameOver);
-    c.enteringName = c.highScores.Qualifies(c.score);
+    // A button or Space held as the last ball went is not meant for the game-over screen:
+    // only a fresh press acts on it.
+    c.fireHeld = false;
+    c.firePressed = false;
+    c.enteringName = !c.testPlay && c.highScores.Qualifies(c.score);
     c.entryName.clear();
     c.entryRank = -1;
   }
@@ -369,6 +416,7 @@ void DrawFrame(Context& c) {
       if (c.tick >= 428) c.programState = psMenu;
       break;
     case psMenu:
+    case psEditor:
       c.host.DrawFrame(c);
       break;
     case psExit:

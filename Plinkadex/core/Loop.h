@@ -31,6 +31,10 @@ void GameStep(Context& context);
 void GameStateTransitions(Context& context);
 // State changes of the frame (intro end, exit) around the host's drawing.
 void DrawFrame(Context& context);
+// Puts the pointer back to the centre of the window for play; motion that was made
+// before (while the menu or the pause had the pointer free) is forgotten until the
+// warp's echo arrives or a few steps have passed, so the paddle does not jump.
+void RecentrePointer(Context& context);
 // Empties every list; the star field goes too.
 void ShutDown(Context& context);
 

@@ -1,6 +1,5 @@
 #include "Maps.h"
 
-
 #include "Bonus.h"
 #include "Context.h"
 #include "Files.h"
@@ -24,17 +23,7 @@ bool IsSafeMapTitle(const std::string& title) {
   return title.find('/') == std::string::npos && title.find('\0') == std::string::npos;
 }
 
-namespace {
-
-// The whole field of a map file, or false when the file is missing or short.
-// A FIFO or device in a map's place is refused, never waited on.
-bool ReadMapFile(const std::string& path, std::vector<unsigned char>& bytes) {
-  return ReadRegularFile(path, 1 << 20, bytes, nullptr) && bytes.size() >= kMapFileSize;
-}
-
-}  // namespace
-
-void LoadMap(Context& c, const std::string& name, int limit, int interval) {
+void LoadMap(Context& c, const std::string& name, int limit, int interval, const MapGrid* given) {
   c.floaterLimit = limit;
   c.floaterInterval = interval;
   c.floaterCounter = 0;
@@ -51,21 +40,20 @@ void LoadMap(Context& c, const std::string& name, int limit, int interval) {
 
   c.random->Seed(c.host.Ticks());
 
-  std::vector<unsigned char> bytes;
-  if (IsSafeMapTitle(name) && ReadMapFile(c.mapsFolder + name + ".map", bytes)) {
+  MapGrid grid;
+  // A FIFO or device in a map's place is refused, never waited on.
+  const bool found = given ? (grid = *given, true)
+                           : IsSafeMapTitle(name) && !name.empty() && ReadMapFile(c.mapsFolder + name + ".map", grid, nullptr);
+  if (found) {
     for (int row = 0; row < kMapRows; ++row) {
       for (int column = 0; column < kMapColumns; ++column) {
-        const int cell = 14 * row + column;
-        int colour = bytes[9 + 2 * cell];
-        int bonus = bytes[10 + 2 * cell];
-        // Unknown values make an empty cell; a solid brick's bonus byte means nothing.
-        if (colour > kLastBrickColour || (colour != bcGray && bonus > kLastBrickBonus)) colour = bonus = 0;
+        const MapCell& cell = grid.at(row, column);
         const int x = 32 * column + 33, y = 16 * row + 25;
-        if (colour == bcGray) {
+        if (cell.colour == bcGray) {
           c.bricks.push_back(std::make_unique<CBrick>(x, y, bcGray, bsSolid, bbNone));
         } else {
-          c.bricks.push_back(std::make_unique<CBrick>(x, y, static_cast<TBrickColour>(colour), bsNormal,
-                                                      static_cast<TBrickBonus>(bonus)));
+          c.bricks.push_back(std::make_unique<CBrick>(x, y, static_cast<TBrickColour>(cell.colour), bsNormal,
+                                                      static_cast<TBrickBonus>(cell.bonus)));
         }
       }
     }
@@ -84,7 +72,11 @@ void NextMap(Context& c) {
   ++c.mapIndex;
   const int interval = 2000 / ((2 * c.mapIndex) / kLevelCount + 1);
   const int limit = c.mapIndex / ((2 * kLevelCount) / 3);
-  LoadMap(c, c.levelList[static_cast<size_t>(c.mapIndex % kLevelCount)], limit, interval);
+  if (c.levelList.empty()) {
+    LoadMap(c, "", limit, interval);
+  } else {
+    LoadMap(c, c.levelList[static_cast<size_t>(c.mapIndex) % c.levelList.size()], limit, interval);
+  }
   c.levelDone = false;
 }
 

@@ -1,6 +1,8 @@
 #include "Menu.h"
 
 #include "Context.h"
+#include "Loop.h"
+#include "EditorScreen.h"
 #include "Maps.h"
 
 namespace plinkadex {
@@ -27,6 +29,72 @@ void ApplyOptions(Context& c) {
   }
 }
 
+int MenuLineAt(const Context& c, int x, int y) {
+  // The highlight boxes: 240 pixels wide from screen x 200, 40 high, one per line.
+  int first = 0, lines = 0;
+  switch (c.menuState) {
+    case msMain: first = 200, lines = kMainMenuLines; break;
+    case msNewGame: first = 200, lines = kNewGameLines; break;
+    case msOptions: first = 160, lines = kOptionLines; break;
+    default: return -1;
+  }
+  if (x < 200 || x >= 440 || y < first || y >= first + 40 * lines) return -1;
+  return (y - first) / 40;
+}
+
+bool MenuMouse(Context& c, const InputEvent& e) {
+  const bool lined = c.menuState == msMain || c.menuState == msNewGame || c.menuState == msOptions;
+  if (e.type == InputEvent::MouseMotion) {
+    const int line = MenuLineAt(c, e.x, e.y);
+    if (line < 0 || line == c.menuCursor) return false;
+    c.PlaySound(Sound::MenuStep);
+    c.menuCursor = line;
+    return true;
+  }
+  if (e.type != InputEvent::MouseDown) return false;
+  if (e.button == buttons::WheelUp || e.button == buttons::WheelDown) {
+    const bool up = e.button == buttons::WheelUp;
+    if (c.menuState == msNewGame && c.menuCursor == kSetLine) {
+      MenuKey(c, up ? keys::Left : keys::Right);
+    } else if (c.menuState == msOptions && c.menuCursor == kMouseSpeedLine) {
+      MenuKey(c, up ? keys::Right : keys::Left);
+    } else if (c.menuState == msOptions) {
+      if (c.options[OptionForMenuLine(c.menuCursor)].value != up) MenuKey(c, keys::Return);
+    } else if (lined) {
+      MenuKey(c, up ? keys::Up : keys::Down);
+    }
+    return true;
+  }
+  if (e.button != buttons::Left) return false;
+  if (!lined) return false;  // pages without lines: the caller goes back as for Escape
+  const int line = MenuLineAt(c, e.x, e.y);
+  if (line < 0) return true;
+  c.menuCursor = line;
+  MenuKey(c, keys::Return);
+  return true;
+}
+
+void ChoosePlayedMaps(Context& c) {
+  c.levelList = BuildLevelList();
+  c.mapsFolder = c.shippedMapsFolder;
+  if (c.playSet < 0 || c.playSet >= static_cast<int>(c.ownSets.size())) return;
+  MapSet set;
+  std::string error;
+  if (!LoadMapSet(c.setsFolder, c.ownSets[static_cast<size_t>(c.playSet)], set, &error)) c.Tell(error);
+  if (set.titles.empty()) {
+    c.Tell("the set \"" + set.name + "\" holds no maps: playing the game's own");
+    return;
+  }
+  c.levelList = set.titles;
+  c.mapsFolder = c.setsFolder + set.name + "/";
+}
+
+void ResumeGame(Context& c) {
+  c.programState = psGame;
+  c.host.HaltMusic();
+  RecentrePointer(c);
+}
+
 namespace {
 
 // Up and Down within 0..last; moving plays the step sound, the ends are silent.
@@ -50,10 +118,7 @@ void MenuKey(Context& c, int key) {
       c.PlaySound(Sound::MenuSelect);
       switch (c.menuCursor) {
         case 0:
-          if (c.resumeState == 2) {
-            c.programState = psGame;
-            c.host.HaltMusic();
-          }
+          if (c.resumeState == 2) ResumeGame(c);
           break;
         case 1:
           c.menuState = msNewGame;
@@ -80,15 +145,30 @@ void MenuKey(Context& c, int key) {
       }
       break;
     case msNewGame:
-      MoveCursor(c, key, 4);
+      MoveCursor(c, key, kNewGameLines - 1);
+      if (c.menuCursor == kSetLine) {
+        // Left, Right and Return step through the shipped maps and the player's own sets.
+        if (key != keys::Left && key != keys::Right && key != keys::Return && key != keys::Space) return;
+        const int count = static_cast<int>(c.ownSets.size()) + 1;
+        const int step = key == keys::Left ? count - 1 : 1;
+        c.playSet = (c.playSet + 1 + step) % count - 1;
+        c.PlaySound(Sound::MenuStep);
+        return;
+      }
       if (key != keys::Return) return;
       c.PlaySound(Sound::MenuSelect);
+      if (c.menuCursor == kEditorLine) {
+        OpenEditor(c);
+        return;
+      }
+      ChoosePlayedMaps(c);
       c.programState = psGame;
       c.gameState = gsFirstBall;
       c.mapIndex = kLevelCount * c.menuCursor - 1;
       c.score = 0;
       c.lives = 3;
       c.host.HaltMusic();
+      RecentrePointer(c);
       NextMap(c);
       break;
     case msOptions:

@@ -4,17 +4,31 @@
 namespace plinkadex {
 
 struct Context;
+struct InputEvent;
 
 // continue, new game, options, help, credits, high scores, exit
 constexpr int kMainMenuLines = 7;
 // The six switches, then the mouse speed.
 constexpr int kOptionLines = 7, kMouseSpeedLine = 6;
+// The new-game page: the five difficulties, the maps to play (shipped or a set of the
+// player's own), the map editor.
+constexpr int kNewGameLines = 7, kSetLine = 5, kEditorLine = 6;
 
 // One key-down event while the menu is shown (after the Escape handling).
 void MenuKey(Context& context, int key);
+// The menu line under a point of the 640 x 480 picture on the current page, or -1.
+int MenuLineAt(const Context& context, int x, int y);
+// Mouse in the menu: hovering a line selects it, a left click acts on it as Return does (on
+// a page without lines it goes back as Escape does), the wheel changes the value under the
+// pointer on the options page and moves the cursor elsewhere. True when the event was used.
+bool MenuMouse(Context& context, const InputEvent& event);
 // Option under each line of the options page (fullscreen, music, sound, background, stars,
 // explosions).
 int OptionForMenuLine(int line);
+// The level list and maps folder a new game plays: the shipped sequence or the chosen set.
+void ChoosePlayedMaps(Context& context);
+// Back from the menu to the game in progress: music off, pointer to the centre.
+void ResumeGame(Context& context);
 // Sets the video mode and starts or stops the music for options changed since last time.
 void ApplyOptions(Context& context);
 

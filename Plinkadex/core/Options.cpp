@@ -11,7 +11,10 @@ StoredOptions LoadOptions(const std::string& path) {
   std::vector<unsigned char> bytes;
   if (!ReadRegularFile(path, 4096, bytes, nullptr)) return stored;
   if (bytes.size() < kOptionCount) return stored;
-  for (size_t i = 0; i < kOptionCount; ++i) stored.options[i].SetValue(bytes[i] == 1);
+  // A byte out of range (damage, or a file not ours) keeps that option's default.
+  for (size_t i = 0; i < kOptionCount; ++i) {
+    if (bytes[i] <= 1) stored.options[i].SetValue(bytes[i] == 1);
+  }
   if (bytes.size() > kOptionCount && bytes[kOptionCount] >= kMinMouseSpeed && bytes[kOptionCount] <= kMaxMouseSpeed) {
     stored.mouseSpeed = bytes[kOptionCount];
   }

@@ -29,8 +29,8 @@ struct StoredOptions {
   int mouseSpeed = kDefaultMouseSpeed;
 };
 
-// Every option on, then the file's first six bytes when it has them (1 = on, anything
-// else off). A seventh byte in 1..8 is the mouse speed; older six-byte files keep the
+// Every option on, then the file's first six bytes when it has them (1 = on, 0 = off; any
+// other value keeps the option's default). A seventh byte in 1..8 is the mouse speed; older six-byte files keep the
 // default. A missing, short or non-regular file leaves the defaults.
 StoredOptions LoadOptions(const std::string& path);
 // Writes seven bytes (the six switches as 1 or 0, then the mouse speed) through a fresh

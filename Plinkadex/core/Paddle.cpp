@@ -1,5 +1,7 @@
 #include "Paddle.h"
 
+#include <algorithm>
+
 #include "Context.h"
 
 namespace plinkadex {
@@ -7,9 +9,13 @@ namespace plinkadex {
 int CPaddle::HalfWidth(const Context& c) const { return c.metrics.paddleWidth[size] / 2 + 2; }
 
 void CPaddle::Clamp(const Context& c) {
-  const int m = (5 * HalfWidth(c)) / 4;
-  if (x < m) x = m;
-  if (x > 480 - m) x = 480 - m;
+  // The classic margin of five quarters of the half width, and never farther out than the
+  // picture (drawn from x - half width) fits between the side walls at 20 and 460.
+  const int hw = HalfWidth(c), w = c.metrics.paddleWidth[size];
+  const int m = (5 * hw) / 4;
+  const int low = std::max(m, 20 + hw), high = std::min(480 - m, 460 + hw - w);
+  if (x < low) x = low;
+  if (x > high) x = high;
 }
 
 void CPaddle::Update(Context& c) {

@@ -3,7 +3,7 @@
 
 namespace plinkadex {
 
-enum TProgramState { psIntro, psMenu, psGame, psExit };
+enum TProgramState { psIntro, psMenu, psGame, psExit, psEditor };
 enum TGameState { gsFirstBall, gsNewBall, gsBallInGame, gsBallLost, gsGameOver, gsGameDone };
 enum TMenuState { msMain, msNewGame, msOptions, msHelp, msCredits, msHighScores };
 

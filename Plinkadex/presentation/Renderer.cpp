@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "Context.h"
+#include "EditorScreen.h"
 #include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
@@ -207,6 +208,12 @@ Renderer::MenuLook Renderer::LookOf(const Context& c) {
   for (size_t i = 0; i < look.options.size(); ++i) look.options[i] = c.options[i].value;
   look.mouseSpeed = c.mouseSpeed;
   if (c.menuState == msHighScores) look.highScores = c.highScores;
+  look.notice = c.notice;
+  if (c.menuState == msNewGame) {
+    look.playedMaps = c.playSet >= 0 && c.playSet < static_cast<int>(c.ownSets.size())
+                          ? "maps: " + c.ownSets[static_cast<size_t>(c.playSet)]
+                          : std::string("maps: the game's own");
+  }
   return look;
 }
 
@@ -251,10 +258,78 @@ void Renderer::Draw(SDL_Surface* screen, Context& c) {
       DrawHud(screen, c);
       if (c.gameState == gsGameOver) DrawGameOverTable(screen, c);
       if (c.paused) DrawPaused(screen);
+      DrawNotice(screen, c.notice);
+      break;
+    case psEditor:
+      DrawEditor(screen, c);
+      DrawNotice(screen, c.notice);
       break;
     case psExit:
       break;
   }
+}
+
+void Renderer::Outline(SDL_Surface* screen, int x, int y, int w, int h, Uint8 colour) {
+  const SDL_Rect sides[4] = {{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w), 1},
+                             {static_cast<Sint16>(x), static_cast<Sint16>(y + h - 1), static_cast<Uint16>(w), 1},
+                             {static_cast<Sint16>(x), static_cast<Sint16>(y), 1, static_cast<Uint16>(h)},
+                             {static_cast<Sint16>(x + w - 1), static_cast<Sint16>(y), 1, static_cast<Uint16>(h)}};
+  for (SDL_Rect r : sides) SDL_FillRect(screen, &r, colour);
+}
+
+void Renderer::DrawEditor(SDL_Surface* screen, const Context& c) {
+  FillBlack(screen);
+  if (!c.editor) return;
+  const Editor& e = *c.editor;
+  const MapGrid& grid = e.set.maps[static_cast<size_t>(e.current)];
+  const Uint8 faint = NearestColour(50, 50, 70), cursor = NearestColour(255, 255, 0), wall = NearestColour(90, 90, 110);
+  Outline(screen, 80 + 16, 16, 32 * kMapColumns + 2, 16 * kMapRows + 2, wall);
+  for (int row = 0; row < kMapRows; ++row) {
+    for (int column = 0; column < kMapColumns; ++column) {
+      const MapCell& cell = grid.at(row, column);
+      const int x = 32 * column + 17, y = 16 * row + 17;
+      if (cell.colour == bcNone) {
+        SDL_Rect dot{static_cast<Sint16>(80 + x + 15), static_cast<Sint16>(y + 7), 2, 2};
+        SDL_FillRect(screen, &dot, faint);
+        continue;
+      }
+      DrawSprite(screen, sprites_[BrickSprite(static_cast<TBrickColour>(cell.colour))], x, y);
+      if (cell.colour == bcGray) DrawSprite(screen, sprites_[SpriteId::Solid], x, y);
+      if (cell.bonus != bbNone && cell.colour != bcGray) {
+        DrawSprite(screen, sprites_[BonusIcon(static_cast<TBrickBonus>(cell.bonus))], x, y);
+      }
+    }
+  }
+  Outline(screen, 80 + 32 * e.column + 17, 16 * e.row + 17, 32, 16, cursor);
+
+  for (int entry = 0; entry < kPaletteSize; ++entry) {
+    int x = 0, y = 0;
+    PaletteEntryPlace(entry, x, y);
+    if (entry == 0) {
+      Outline(screen, x + 4, y + 2, 24, 12, wall);
+    } else if (entry < kFirstBonusEntry) {
+      DrawSprite(screen, sprites_[BrickSprite(static_cast<TBrickColour>(entry))], x - 80, y);
+      if (entry == bcGray) DrawSprite(screen, sprites_[SpriteId::Solid], x - 80, y);
+    } else {
+      DrawSprite(screen, sprites_[SpriteId::Bonus], x - 80, y);
+      DrawSprite(screen, sprites_[BonusIcon(static_cast<TBrickBonus>(entry - kFirstBonusEntry + 1))], x - 80, y);
+    }
+    if (entry == e.brush) Outline(screen, x - 2, y - 2, 36, 20, cursor);
+  }
+
+  const CFont& f = fonts_.score;
+  const bool blink = (c.tick / 10) % 2 == 0;
+  const std::string title = e.set.titles[static_cast<size_t>(e.current)];
+  DrawText(screen, f, 20, 364, "map " + std::to_string(e.current + 1) + "/" + std::to_string(e.set.maps.size()) + ": " +
+                                   title + (e.typing == Editor::Title && blink ? "_" : ""));
+  DrawText(screen, f, 20, 380, "set: " + e.set.name + (e.typing == Editor::SetName && blink ? "_" : "") +
+                                   (e.dirty ? "  (not saved)" : ""));
+  std::string status = e.status;
+  while (!status.empty() && TextWidth(f, status) > 460) status.pop_back();
+  DrawText(screen, f, 20, 400, status);
+  DrawText(screen, f, 20, 424, "mouse: left paints, right erases, wheel or [ ] brush");
+  DrawText(screen, f, 20, 440, "arrows move, space paints, del erases, tab names");
+  DrawText(screen, f, 20, 456, "a add c copy o open t test s save pgup/dn Esc");
 }
 
 void Renderer::DrawParticles(SDL_Surface* screen, const CParticleSystem& system) {
@@ -308,6 +383,8 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawText(screen, menu, 206, 288, "master");
       DrawText(screen, menu, 212, 328, "crazy");
       DrawText(screen, menu, 210, 368, "AAARGH");
+      DrawText(screen, menu, Centred(menu, c.playedMaps), 408, c.playedMaps);
+      DrawText(screen, menu, Centred(menu, "editor"), 448, "editor");
       break;
     case msOptions: {
       DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
@@ -332,10 +409,26 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawCredits(screen);
       break;
   }
+  DrawNotice(screen, c.notice);
+}
+
+void Renderer::DrawNotice(SDL_Surface* screen, const std::string& notice) {
+  if (notice.empty()) return;
+  const CFont& f = fonts_.score;
+  // One line: what does not fit is cut, with dots to say so.
+  std::string line = notice;
+  if (TextWidth(f, line) > 470) {
+    while (!line.empty() && TextWidth(f, line + "...") > 470) line.pop_back();
+    line += "...";
+  }
+  FillZero(screen, SDL_Rect{80, 0, 480, 20});
+  DrawText(screen, f, Centred(f, line), 3, line);
 }
 
 void Renderer::DrawHelp(SDL_Surface* screen) {
   const CFont& f = fonts_.score;
+  // The text stands on black: the stars pass behind the title and below, not through it.
+  FillZero(screen, SDL_Rect{80, 186, 480, 264});
   DrawText(screen, f, 80, 192, "Left/right cursor keys or mouse move paddle");
   DrawText(screen, f, 80, 208, "Spacebar or left mouse button release ball");
   static const struct {
@@ -358,6 +451,7 @@ void Renderer::DrawHelp(SDL_Surface* screen) {
   DrawSprite(screen, sprites_[SpriteId::Floater], 90, 352);
   DrawText(screen, f, 116, 352, "bubble (bounces ball)");
   DrawText(screen, f, 80, 384, "You lose powerups when energy bar is depleted");
+  DrawText(screen, f, 80, 400, "P pauses the game, any key resumes");
   DrawText(screen, f, 80, 416, "Escape enters/exits menu");
   DrawText(screen, f, 80, 432, "Pressing N advances map but resets score");
 }

@@ -66,6 +66,8 @@ class Renderer {
     std::array<bool, kOptionCount> options{};
     int mouseSpeed = 0;
     HighScoreTable highScores;  // the high-score page only
+    std::string notice;
+    std::string playedMaps;  // the new-game page's choice of maps
     bool operator==(const MenuLook&) const = default;
   };
   static MenuLook LookOf(const Context& context);
@@ -73,6 +75,11 @@ class Renderer {
   void DrawMenuStill(SDL_Surface* screen, const MenuLook& look);
 
   void DrawHelp(SDL_Surface* screen);
+  // The map editor: its field, palette, names, status and keys.
+  void DrawEditor(SDL_Surface* screen, const Context& context);
+  void Outline(SDL_Surface* screen, int x, int y, int w, int h, Uint8 colour);
+  // The notice line of the context, if any, on black across the top of the playfield.
+  void DrawNotice(SDL_Surface* screen, const std::string& notice);
   void DrawCredits(SDL_Surface* screen);
   void DrawGameOverTable(SDL_Surface* screen, const Context& context);
   // Palette index nearest to a colour in the screen's palette (that of the status strip).

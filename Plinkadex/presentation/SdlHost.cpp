@@ -16,14 +16,13 @@ bool SdlHost::PollEvent(InputEvent& out) {
       break;
     case SDL_MOUSEMOTION:
       out.type = InputEvent::MouseMotion;
-      out.x = e.motion.x;
-      out.y = e.motion.y;
+      PicturePoint(e.motion.x, e.motion.y, out);
       break;
     case SDL_MOUSEBUTTONDOWN:
-      out.type = InputEvent::MouseDown;
-      break;
     case SDL_MOUSEBUTTONUP:
-      out.type = InputEvent::MouseUp;
+      out.type = e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown : InputEvent::MouseUp;
+      out.button = e.button.button;
+      PicturePoint(e.button.x, e.button.y, out);
       break;
     case SDL_KEYDOWN:
       out.type = InputEvent::KeyDown;
@@ -42,6 +41,18 @@ bool SdlHost::PollEvent(InputEvent& out) {
       break;
   }
   return true;
+}
+
+void SdlHost::PicturePoint(int x, int y, InputEvent& out) const {
+  out.x = x;
+  out.y = y;
+  // While the pointer is free (the menu) it points at the picture, which full screen shows
+  // scaled; in play only its travel from the centre counts, as the window reports it.
+  if (!scaled_ || grabbed_ == 1 || !screen_) return;
+  const SDL_Rect fit = ScreenScaler::Fit(screen_->w, screen_->h);
+  if (fit.w == 0 || fit.h == 0) return;
+  out.x = (x - fit.x) * 640 / fit.w;
+  out.y = (y - fit.y) * 480 / fit.h;
 }
 
 void SdlHost::GrabInput(bool on) {

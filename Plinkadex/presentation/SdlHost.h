@@ -36,6 +36,8 @@ class SdlHost : public IHost {
   SDL_Surface* screen() const { return screen_; }
   // What the game draws on: the screen itself in a window, the 640 x 480 picture that is
   // scaled up in full screen.
+  // A pointer position in the window as a point of the 640 x 480 picture.
+  void PicturePoint(int x, int y, InputEvent& out) const;
   SDL_Surface* picture() const { return scaled_ ? picture_ : screen_; }
 
  private:

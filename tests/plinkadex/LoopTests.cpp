@@ -191,6 +191,77 @@ TEST(Menu, OptionsToggleAndApplyAtOnce) {
   }
 }
 
+// The mouse on every menu page: hovering a line selects it, a click acts on it, the wheel
+// changes the value under the pointer.
+TEST(MenuMouse, HoverSelectsAndAClickActsOnEachEntry) {
+  auto lineCentre = [](int first, int line) { return first + 40 * line + 20; };
+  auto hoverAndClick = [&](Program& p, int first, int line) {
+    p.host.events.push_back({InputEvent::MouseMotion, 0, 320, lineCentre(first, line)});
+    p.host.events.push_back({InputEvent::MouseMotion, 0, 321, lineCentre(first, line)});
+    p.Pass();
+    EXPECT_EQ(p.c.menuCursor, line);
+    p.host.events.push_back({InputEvent::MouseDown, 0, 321, lineCentre(first, line), 0, buttons::Left});
+    p.host.events.push_back({InputEvent::MouseUp, 0, 321, lineCentre(first, line), 0, buttons::Left});
+    p.Pass();
+  };
+  const struct {
+    int line;
+    TProgramState program;
+    TMenuState page;
+  } mainLines[] = {{0, psGame, msMain},      {1, psMenu, msNewGame}, {2, psMenu, msOptions},    {3, psMenu, msHelp},
+                   {4, psMenu, msCredits},   {5, psMenu, msHighScores}, {6, psExit, msMain}};
+  for (const auto& k : mainLines) {
+    SCOPED_TRACE(k.line);
+    Program p;
+    p.NewGame(0);
+    p.Key(keys::Escape);  // a game to continue
+    ASSERT_EQ(p.c.programState, psMenu);
+    hoverAndClick(p, 200, k.line);
+    EXPECT_EQ(p.c.programState, k.program);
+    if (k.program == psMenu) {
+      EXPECT_EQ(p.c.menuState, k.page);
+      // A click on a page without lines goes back; the others keep their own lines.
+      if (k.page == msHelp || k.page == msCredits || k.page == msHighScores) {
+        p.host.events.push_back({InputEvent::MouseDown, 0, 10, 10, 0, buttons::Left});
+        p.Pass();
+        EXPECT_EQ(p.c.menuState, msMain);
+      }
+    }
+    if (k.program == psGame) {
+      EXPECT_TRUE(p.c.balls.empty()) << "the click launched a ball";
+    }
+  }
+  for (int level = 0; level < 5; ++level) {
+    Program p;
+    p.c.programState = psMenu;
+    p.c.menuState = msNewGame;
+    hoverAndClick(p, 200, level);
+    EXPECT_EQ(p.c.programState, psGame);
+    EXPECT_EQ(p.c.mapIndex, 40 * level);
+    EXPECT_TRUE(p.c.balls.empty());
+  }
+  Program p;
+  p.c.programState = psMenu;
+  p.c.menuState = msOptions;
+  hoverAndClick(p, 160, 2);  // "sound"
+  EXPECT_FALSE(p.c.Option(optSound));
+  // The wheel: up switches the option under the pointer on, down off; it steps the speed.
+  p.host.events.push_back({InputEvent::MouseDown, 0, 321, 260, 0, buttons::WheelUp});
+  p.Pass();
+  EXPECT_TRUE(p.c.Option(optSound));
+  p.host.events.push_back({InputEvent::MouseDown, 0, 321, 260, 0, buttons::WheelUp});
+  p.Pass();
+  EXPECT_TRUE(p.c.Option(optSound));
+  p.host.events.push_back({InputEvent::MouseMotion, 0, 320, lineCentre(160, 6)});
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelUp});
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelUp});
+  p.Pass();
+  EXPECT_EQ(p.c.mouseSpeed, kDefaultMouseSpeed + 2);
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelDown});
+  p.Pass();
+  EXPECT_EQ(p.c.mouseSpeed, kDefaultMouseSpeed + 1);
+}
+
 TEST(Sound, OptionOffSilencesEffectsButNotMusic) {
   Program p;
   p.c.options[optSound].SetValue(false);
@@ -239,7 +310,7 @@ TEST(Game, LaunchLoseAndGameOver) {
   p.Fire();
   EXPECT_EQ(p.c.programState, psMenu);
   EXPECT_EQ(p.c.resumeState, 1);
-  EXPECT_EQ(p.host.musicStarts, starts);  // no music after game over
+  EXPECT_EQ(p.host.musicStarts, starts + 1);  // the menu's music again
 }
 
 TEST(Game, NextMapWithNoLivesLeftEndsAtTheFirstLoss) {
@@ -304,12 +375,13 @@ TEST(Game, NKeyInTheMenuLoadsTheNextMapAndResetsTheScore) {
 TEST(Game, MouseMovesThePaddleAndSkipsTheWarpEcho) {
   Program p;
   p.NewGame(0);
+  p.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the new game's warp
   p.host.events.push_back({InputEvent::MouseMotion, 0, 300, 240});
   p.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the warp's echo
   p.host.events.push_back({InputEvent::MouseMotion, 0, 200, 240});
   p.Pass();
   EXPECT_EQ(p.c.paddle.x, 240 + 30 - 20);
-  EXPECT_EQ(p.host.warps, 2);
+  EXPECT_EQ(p.host.warps, 3);
 }
 
 TEST(Game, CommandLineMapSkipsIntroAndMenu) {

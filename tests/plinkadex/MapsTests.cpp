@@ -188,3 +188,64 @@ TEST(Maps, FuzzedMapFilesNeverBreakTheReader) {
 
 }  // namespace
 }  // namespace plinkadex::test
+
+namespace plinkadex::test {
+namespace {
+
+// A grid from rows of text: '.' empty, '#' grey (solid), 'b' blue, 'x' cracked.
+MapGrid GridOf(const std::vector<std::string>& rows) {
+  MapGrid grid;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t col = 0; col < rows[r].size(); ++col) {
+      const char ch = rows[r][col];
+      grid.at(static_cast<int>(r), static_cast<int>(col)).colour = ch == '#' ? bcGray : ch == 'b' ? bcBlue : ch == 'x' ? bcCracked : bcNone;
+    }
+  }
+  return grid;
+}
+
+TEST(MapGrid, BricksWalledInBySolidOnesCannotBeReached) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<int> unreachable;
+  } cases[] = {
+      {"open field", {"bbbbbbbbbbbbbb", "bbbbbbbbbbbbbb"}, {}},
+      {"boxed in", {"..............", ".###..........", ".#b#..........", ".###.........."}, {14 * 2 + 2}},
+      {"boxed in, two inside", {"#####", "#bxb#", "#####"}, {15, 16, 17}},
+      {"a gap below lets the ball in", {".###..........", ".#b#..........", ".#.#.........."}, {}},
+      {"corners alone do not let it in", {".#..", "#b#.", ".#.."}, {15}},
+      {"breakable bricks open the way", {"b#", "xb", "##"}, {}},
+      {"solid floor under the field", {"b", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                        "##############"}, {0}},
+      {"against the wall", {"b#", "##"}, {0}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(UnreachableBricks(GridOf(k.rows)), k.unreachable) << k.what;
+  }
+}
+
+// The file the editor saves is the map format, byte for byte, and reads back the same.
+TEST(MapGrid, EncodesTheMapFormatAndReadsItBack) {
+  std::vector<unsigned char> bytes(kMapFileSize, 0);
+  const unsigned char header[9] = {'P', 'L', 'X', 'M', 1, 3, 0, 0, 0};
+  std::copy(header, header + 9, bytes.begin());
+  bytes[9 + 2 * 0] = bcGray;                   // row 0, column 0: grey
+  bytes[9 + 2 * 15] = bcRed;                   // row 1, column 1: red with a life
+  bytes[10 + 2 * 15] = bbLife;
+  bytes[9 + 2 * (14 * 17 + 13)] = bcCracked;   // the last cell
+  MapGrid grid;
+  grid.header = {'P', 'L', 'X', 'M', 1, 3, 0, 0, 0};
+  grid.at(0, 0).colour = bcGray;
+  grid.at(1, 1) = {bcRed, bbLife};
+  grid.at(17, 13).colour = bcCracked;
+  EXPECT_EQ(EncodeMap(grid), bytes);
+  MapGrid read;
+  ASSERT_TRUE(DecodeMap(bytes, read));
+  EXPECT_EQ(read, grid);
+  bytes.pop_back();
+  EXPECT_FALSE(DecodeMap(bytes, read));
+}
+
+}  // namespace
+}  // namespace plinkadex::test

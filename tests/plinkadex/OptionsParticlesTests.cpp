@@ -1,6 +1,7 @@
 // "options.dat" and the particle systems.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -32,25 +33,43 @@ std::string ReadAll(const fs::path& p) {
 
 void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
-TEST(OptionsFile, RoundTripReadsOnlyOneAsOnAndWritesZeroForOff) {
+TEST(OptionsFile, RoundTripReadsBytesInRangeAndKeepsDefaultsForTheRest) {
   TempDir t;
   const fs::path file = t.dir / "options.dat";
   WriteAll(file, std::string("\x01\x02\x01\x00\x01\xff", 6));
   StoredOptions stored = LoadOptions(file.string());
   const OptionSet& o = stored.options;
   EXPECT_TRUE(o[optBackground].value);
-  EXPECT_FALSE(o[optStars].value);
+  EXPECT_TRUE(o[optStars].value);  // 2: out of range, the default
   EXPECT_TRUE(o[optExplosions].value);
   EXPECT_FALSE(o[optMusic].value);
   EXPECT_TRUE(o[optSound].value);
-  EXPECT_FALSE(o[optFullscreen].value);
+  EXPECT_TRUE(o[optFullscreen].value);  // 0xFF: the default
   EXPECT_FALSE(o[optFullscreen].applied);
   EXPECT_EQ(stored.mouseSpeed, kDefaultMouseSpeed);  // an older six-byte file
   std::string error;
   ASSERT_TRUE(SaveOptions(file.string(), o, 5, &error)) << error;
-  EXPECT_EQ(ReadAll(file), std::string("\x01\x00\x01\x00\x01\x00\x05", 7));
+  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x00\x01\x01\x05", 7));
   EXPECT_EQ(LoadOptions(file.string()).mouseSpeed, 5);
   EXPECT_EQ(fs::directory_iterator(t.dir)->path(), file);  // no temporary file left behind
+}
+
+TEST(OptionsFile, DamagedBytesAreNotReadAsEverythingOff) {
+  TempDir t;
+  const fs::path file = t.dir / "options.dat";
+  // background, stars, explosions, music, sound, fullscreen as read
+  const struct { std::string bytes; std::array<bool, 6> on; int speed; } cases[] = {
+      {std::string(7, '\xff'), {true, true, true, true, true, true}, kDefaultMouseSpeed},
+      {std::string(7, '\x02'), {true, true, true, true, true, true}, 2},
+      {std::string("\x00\x9c\x01\x37\x00\xe1\x44", 7), {false, true, true, true, false, true}, kDefaultMouseSpeed},
+      {std::string("\x00\x00\x00\x00\x00\x00\x06", 7), {false, false, false, false, false, false}, 6},
+  };
+  for (const auto& k : cases) {
+    WriteAll(file, k.bytes);
+    const StoredOptions o = LoadOptions(file.string());
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(o.options[i].value, k.on[i]) << "byte " << i;
+    EXPECT_EQ(o.mouseSpeed, k.speed);
+  }
 }
 
 TEST(OptionsFile, SeventhByteIsTheMouseSpeedWhenInRange) {
@@ -112,7 +131,7 @@ TEST(OptionsFile, FuzzedFilesReadAsSixSwitches) {
     WriteAll(file, bytes);
     const OptionSet o = LoadOptions(file.string()).options;
     for (int k = 0; k < kOptionCount; ++k) {
-      const bool expected = bytes.size() < 6 || bytes[static_cast<size_t>(k)] == 1;
+      const bool expected = bytes.size() < 6 || bytes[static_cast<size_t>(k)] != 0;
       ASSERT_EQ(o[static_cast<size_t>(k)].value, expected);
     }
   }

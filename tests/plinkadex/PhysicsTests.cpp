@@ -200,16 +200,25 @@ TEST(Ball, DropsOutBelowTheField) {
 
 TEST(Paddle, KeyboardAndMouseStayInsideTheWalls) {
   Field f;
-  f.host.held = {keys::Right};
-  for (int i = 0; i < 100; ++i) f.c.paddle.Update(f.c);
-  EXPECT_EQ(f.c.paddle.x, 438);
-  f.host.held = {keys::Left};
-  for (int i = 0; i < 100; ++i) f.c.paddle.Update(f.c);
-  EXPECT_EQ(f.c.paddle.x, 42);
-  f.c.paddle.MouseMove(f.c, 5000);
-  EXPECT_EQ(f.c.paddle.x, 438);
-  f.c.paddle.MouseMove(f.c, -5000);
-  EXPECT_EQ(f.c.paddle.x, 42);
+  // At either end the picture (drawn from x - half width) touches the wall and never
+  // reaches into it: the walls' inner faces are at 20 and 460.
+  for (TPaddleSize size : {psNormal, psLarge, psSmall}) {
+    SCOPED_TRACE(size);
+    f.c.paddle.size = size;
+    const int hw = f.c.paddle.HalfWidth(f.c), w = f.c.metrics.paddleWidth[size];
+    f.host.held = {keys::Right};
+    for (int i = 0; i < 100; ++i) f.c.paddle.Update(f.c);
+    EXPECT_EQ(f.c.paddle.x - hw + w, 460);
+    f.host.held = {keys::Left};
+    for (int i = 0; i < 100; ++i) f.c.paddle.Update(f.c);
+    EXPECT_EQ(f.c.paddle.x - hw, 20);
+    f.c.paddle.MouseMove(f.c, 5000);
+    EXPECT_EQ(f.c.paddle.x - hw + w, 460);
+    f.c.paddle.MouseMove(f.c, -5000);
+    EXPECT_EQ(f.c.paddle.x - hw, 20);
+  }
+  f.host.held.clear();
+  f.c.paddle.size = psNormal;
 
   struct Case { int direction; bool slow; int pointer; int moved; };
   const Case cases[] = {{1, false, 340, 50}, {-1, false, 340, -50}, {1, true, 340, 20}, {-1, true, 340, -20},

@@ -106,6 +106,96 @@ TEST(GameOver, ClickLeavesForTheMainMenuWithThePointerFree) {
   EXPECT_EQ(g.c.programState, psMenu);
 }
 
+// A button or Space held as the last ball goes is not a press for the game-over screen: the
+// name is still asked for, and the table stays until a fresh press.
+TEST(GameOver, AHeldPressDoesNotSkipTheNameOrTheTable) {
+  for (bool space : {false, true}) {
+    SCOPED_TRACE(space ? "space" : "button");
+    const fs::path dir = fs::temp_directory_path() / ("plinkadex_held_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    Game g;
+    g.c.highScorePath = (dir / kHighScoreFile).string();
+    g.host.events.push_back(space ? InputEvent{InputEvent::KeyDown, keys::Space, 0, 0, ' '}
+                                  : InputEvent{InputEvent::MouseDown, 0, 0, 0});
+    g.Pass();
+    ASSERT_EQ(g.c.gameState, gsBallInGame);
+    g.LoseLastBall(125);
+    ASSERT_EQ(g.c.gameState, gsGameOver);
+    ASSERT_TRUE(g.c.enteringName);
+    for (int x : {250, 240, 260}) g.host.events.push_back({InputEvent::MouseMotion, 0, x, 240});
+    g.Pass();
+    EXPECT_EQ(g.c.programState, psGame);
+    EXPECT_TRUE(g.c.enteringName);
+    // Released during the name entry: the table shows after Return until a fresh press.
+    g.host.events.push_back(space ? InputEvent{InputEvent::KeyUp, keys::Space, 0, 0} : InputEvent{InputEvent::MouseUp, 0, 0, 0});
+    g.host.Type("Bo");
+    g.host.Key(keys::Return);
+    g.host.events.push_back({InputEvent::MouseMotion, 0, 250, 240});
+    g.Pass();
+    for (int i = 0; i < 5; ++i) g.Pass();
+    EXPECT_EQ(g.c.programState, psGame);
+    EXPECT_EQ(g.c.gameState, gsGameOver);
+    ASSERT_EQ(g.c.highScores.entries().size(), 1u);
+    EXPECT_EQ(g.c.highScores.entries()[0].score, 125);
+    g.Click();
+    g.Pass();
+    EXPECT_EQ(g.c.programState, psMenu);
+    fs::remove_all(dir);
+  }
+}
+
+// Every way from game over to the menu starts the menu's music, as Escape from play does.
+TEST(GameOver, TheMenuMusicStartsAgain) {
+  enum Way { EscapeInName, EscapeOnTable, SpaceOnTable, ClickOnTable };
+  for (Way way : {EscapeInName, EscapeOnTable, SpaceOnTable, ClickOnTable}) {
+    SCOPED_TRACE(way);
+    Game g;
+    ASSERT_FALSE(g.host.musicPlaying);
+    g.LoseLastBall(way == EscapeInName ? 300 : 0);
+    if (way == EscapeInName) {
+      ASSERT_TRUE(g.c.enteringName);
+      g.host.Key(keys::Escape);
+    } else if (way == EscapeOnTable) {
+      g.host.Key(keys::Escape);
+    } else if (way == SpaceOnTable) {
+      g.host.Key(keys::Space);
+    } else {
+      g.Click();
+    }
+    g.Pass();
+    EXPECT_EQ(g.c.programState, psMenu);
+    EXPECT_TRUE(g.host.musicPlaying);
+  }
+}
+
+// Pointer motion made while the menu was open does not move the paddle after "continue".
+TEST(Continue, MotionFromTheMenuDoesNotJumpThePaddle) {
+  for (bool byEscape : {false, true}) {
+    Game g;
+    g.host.Key(keys::Escape);
+    g.Pass();
+    ASSERT_EQ(g.c.programState, psMenu);
+    for (int x : {600, 20, 500}) g.host.events.push_back({InputEvent::MouseMotion, 0, x, 100});
+    g.Pass();
+    const int x = g.c.paddle.x;
+    if (byEscape) {
+      g.host.Key(keys::Escape);
+    } else {
+      g.c.menuCursor = 0;
+      g.host.Key(keys::Return);
+    }
+    // Motion still queued from the menu, then the warp's echo, then the player's own.
+    for (int px : {620, 30, 610}) g.host.events.push_back({InputEvent::MouseMotion, 0, px, 90});
+    g.Pass();
+    ASSERT_EQ(g.c.programState, psGame);
+    EXPECT_EQ(g.c.paddle.x, x);
+    g.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});
+    g.host.events.push_back({InputEvent::MouseMotion, 0, 260, 240});
+    g.Pass();
+    EXPECT_EQ(g.c.paddle.x, x + 10);
+  }
+}
+
 TEST(GameOver, EscapeDoesNotMakeTheLostGameContinuable) {
   Game g;
   g.LoseLastBall(0);
@@ -187,6 +277,7 @@ TEST(HighScores, ALostGameWithAScoreTakesANameAndSavesTheTable) {
 
 TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
   Game g;
+  g.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the new game's warp
   g.host.events.push_back({InputEvent::MouseMotion, 0, 280, 240});
   g.Pass();
   EXPECT_EQ(g.c.paddle.x, 240 + 20);  // speed 2: half the travel
@@ -207,7 +298,7 @@ TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
   g.Pass();
   ASSERT_EQ(g.c.programState, psGame);
   const int before = g.c.paddle.x;
-  g.c.ignoreMotion = false;
+  g.host.events.push_back({InputEvent::MouseMotion, 0, 240, 240});  // the warp's echo
   g.host.events.push_back({InputEvent::MouseMotion, 0, 280, 240});
   g.Pass();
   EXPECT_EQ(g.c.paddle.x, before + 40);  // speed 4: the pointer's whole travel

@@ -511,3 +511,51 @@ TEST_F(Media, AudioPlaysSilentlyWhenFilesOrDeviceAreMissing) {
 
 }  // namespace
 }  // namespace plinkadex::test
+
+namespace plinkadex::test {
+namespace {
+
+// The help text stands on black with the stars passing around it, names "p", and a notice
+// (a save that failed) shows in one line at the top of menu and game alike.
+TEST_F(Media, HelpTextStandsClearOfTheStarsAndANoticeShowsOnScreen) {
+  Scene s(Folder());
+  s.c.programState = psMenu;
+  s.c.menuState = msHelp;
+  s.c.stars = std::make_unique<CStars>(ParticleSprite::Star, *s.c.random);
+  Renderer renderer(s.sprites, s.fonts);
+  const int star = s.Colour(SpriteId::Star);
+  int inText = 0, outside = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    s.c.stars->Update();
+    renderer.DrawMenu(s.screen, s.c);
+    for (int y = 0; y < 480; ++y) {
+      for (int x = 80; x < 560; ++x) {
+        if (At(s.screen, x, y) != star) continue;
+        (y >= 186 && y < 450 ? inText : outside) += 1;
+      }
+    }
+  }
+  EXPECT_EQ(inText, 0);
+  EXPECT_GT(outside, 0);
+  int pauseLine = 0;
+  for (int x = 80; x < 560; ++x) pauseLine += At(s.screen, x, 405) == 202;  // the score font's colour
+  EXPECT_GT(pauseLine, 0);
+
+  for (TProgramState state : {psMenu, psGame}) {
+    s.c.programState = state;
+    s.c.notice.clear();
+    renderer.Draw(s.screen, s.c);
+    int before = 0;
+    for (int x = 80; x < 560; ++x) before += At(s.screen, x, 8) == 202;
+    s.c.Tell("cannot write \"/some/long/folder/highscores.dat\": No space left on device");
+    EXPECT_EQ(s.c.notice, "cannot write \"highscores.dat\": No space left on device");
+    EXPECT_EQ(s.host.reports.back().find("/some/long/folder/"), 14u);  // stderr keeps the whole path
+    renderer.Draw(s.screen, s.c);
+    int text = 0;
+    for (int x = 80; x < 560; ++x) text += At(s.screen, x, 8) == 202;
+    EXPECT_GT(text, before) << state;
+  }
+}
+
+}  // namespace
+}  // namespace plinkadex::test

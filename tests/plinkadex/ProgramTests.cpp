@@ -115,9 +115,9 @@ TEST(Program, QuitRequestSavesTheOptionsWhole) {
     WriteFixtureMedia(f.dir);
     if (!before.empty()) std::ofstream(f.dir / "options.dat", std::ios::binary) << before;
     EXPECT_EQ(RunAndQuit(Install(f.dir), f.dir, "go easy on me"), 0);
-    // A short file reads as the defaults; a 2 reads as off and is written back as 0; the
+    // A short file reads as the defaults; a 2 is out of range and keeps its default (on); the
     // mouse speed follows in a seventh byte.
-    const std::string expected = before.size() == 6 ? std::string("\x00\x00\x01\x01\x01\x01\x02", 7)
+    const std::string expected = before.size() == 6 ? std::string("\x00\x01\x01\x01\x01\x01\x02", 7)
                                                     : std::string("\x01\x01\x01\x01\x01\x01\x02", 7);
     EXPECT_EQ(ReadAll(f.dir / "options.dat"), expected);
     for (const auto& entry : fs::directory_iterator(f.dir)) {

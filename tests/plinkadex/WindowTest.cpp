@@ -126,6 +126,19 @@ class Expected {
   }
 };
 
+// Bricks across the bottom row that score on the first hit.
+void WriteScoringMap(const fs::path& path);
+
+// The game's pictures and fonts as the game in the folder reads them.
+struct Pictures {
+  SpriteSet sprites;
+  FontSet fonts;
+  explicit Pictures(const fs::path& folder) {
+    sprites.Load(folder.string() + "/");
+    fonts.Load(folder.string() + "/");
+  }
+};
+
 class WindowRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -169,6 +182,22 @@ class WindowRun : public ::testing::Test {
     ASSERT_FALSE(window_.empty()) << "no Plinkadex window appeared";
     Shell("xdotool mousemove --window " + window_ + " 320 240");
     Shell("xdotool windowfocus --sync " + window_ + " 2>/dev/null");
+  }
+
+  // A "newbie" game started through the menu on a first map whose bottom row scores; its
+  // level box shows.
+  void StartScoringGame() {
+    fs::remove(work_ / "maps" / "go easy on me.map");
+    WriteScoringMap(work_ / "maps" / "go easy on me.map");
+    Start();
+    if (window_.empty()) return;
+    std::this_thread::sleep_for(1s);
+    Hold("Escape");
+    std::this_thread::sleep_for(300ms);
+    Hold("Return");
+    std::this_thread::sleep_for(300ms);
+    Hold("Return");
+    std::this_thread::sleep_for(800ms);
   }
 
   bool Screenshot(Shot& shot) {
@@ -274,22 +303,12 @@ void WriteScoringMap(const fs::path& path) {
 }
 
 TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
-  fs::remove(work_ / "maps" / "go easy on me.map");
-  WriteScoringMap(work_ / "maps" / "go easy on me.map");
-  Start();
+  StartScoringGame();
   ASSERT_FALSE(window_.empty());
-  std::this_thread::sleep_for(1s);
-  Hold("Escape");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");
-  std::this_thread::sleep_for(300ms);
-  Hold("Return");  // a "newbie" game: the level box shows
-  std::this_thread::sleep_for(800ms);
 
-  SpriteSet sprites;
-  FontSet fonts;
-  sprites.Load(work_.string() + "/");
-  fonts.Load(work_.string() + "/");
+  const Pictures pictures(work_);
+  const SpriteSet& sprites = pictures.sprites;
+  const FontSet& fonts = pictures.fonts;
   Expected expected(sprites, fonts);
   Renderer renderer(sprites, fonts);
   const SDL_Rect messageRegion{80 + 160, 280, 160, 60};
@@ -373,6 +392,70 @@ TEST_F(WindowRun, QuickClicksLaunchPausesAndANameEnteredSurvivesARestart) {
   EXPECT_TRUE(shows(SDL_Rect{80 + 40, 80, 400, 240}, [&](SDL_Surface* s) {
     renderer.DrawScoreTable(s, table, -1, 4, "high scores", "Escape returns to the menu");
   }));
+  EXPECT_EQ(Quit(), 0);
+}
+
+// A button held down through the last lost ball and the game over: the name is still asked
+// for however the mouse moves, and after Return the table stays until a fresh click.
+TEST_F(WindowRun, AButtonHeldThroughGameOverStillAsksForTheName) {
+  StartScoringGame();
+  ASSERT_FALSE(window_.empty());
+
+  const Pictures pictures(work_);
+  const SpriteSet& sprites = pictures.sprites;
+  const FontSet& fonts = pictures.fonts;
+  Expected expected(sprites, fonts);
+  // The table's box and heading: "new high score!" while the name is typed, then "high scores".
+  auto heading = [&](const std::string& text) {
+    return [&sprites, &fonts, text](SDL_Surface* s) {
+      DrawBox(s, sprites[SpriteId::Message], 2, 2, 12, 20);
+      DrawText(s, fonts.menu, (480 - TextWidth(fonts.menu, text)) / 2, 50, text);
+    };
+  };
+  auto shows = [&](const std::string& text) {
+    Shot shot;
+    int compared = 0;
+    return Screenshot(shot) && expected.Mismatch(shot, SDL_Rect{80 + 40, 40, 400, 34}, heading(text), &compared) < 0.01 &&
+           compared > 500;
+  };
+
+  // The button goes down once and stays down: each new ball is launched by the hold, and the
+  // paddle waits at the left wall until the last one is lost.
+  Shell("xdotool mousedown 1 keydown Left");
+  bool asked = false;
+  const auto deadline = std::chrono::steady_clock::now() + 200s;
+  while (!asked && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(700ms);
+    asked = shows("new high score!");
+  }
+  Shell("xdotool keyup Left");
+  ASSERT_TRUE(asked) << "the name was not asked for";
+  for (int i = 0; i < 6; ++i) {
+    Shell("xdotool mousemove_relative -- " + std::to_string(i % 2 ? -40 : 40) + " 10");
+    std::this_thread::sleep_for(100ms);
+  }
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(shows("new high score!")) << "mouse motion with the button held skipped the name";
+
+  // Released while the name is typed: after Return the table stays up.
+  Shell("xdotool mouseup 1");
+  std::this_thread::sleep_for(200ms);
+  Shell("xdotool type --delay 120 Held");
+  Hold("Return", 100ms);
+  for (int i = 0; i < 4; ++i) {
+    Shell("xdotool mousemove_relative -- 30 0");
+    std::this_thread::sleep_for(150ms);
+  }
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(shows("high scores")) << "the table vanished without a fresh press";
+  HighScoreTable table;
+  ASSERT_TRUE(LoadHighScores((work_ / kHighScoreFile).string(), table, nullptr));
+  ASSERT_EQ(table.entries().size(), 1u);
+  EXPECT_EQ(table.entries()[0].name, "Held");
+  EXPECT_GT(table.entries()[0].score, 0);
+  Shell("xdotool click 1");  // a fresh press: back to the menu
+  std::this_thread::sleep_for(500ms);
+  EXPECT_FALSE(shows("high scores"));
   EXPECT_EQ(Quit(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "GameFolder.h"
+#include "MapGrid.h"
 
 namespace plinktest {
 namespace {
@@ -39,31 +40,6 @@ TEST(Levels, EveryMapHasTheFullFieldWithKnownBricksAndBonuses) {
   }
 }
 
-TEST(Levels, EveryBreakableBrickCanBeReachedPastTheSolidOnes) {
-  // A brick walled in by solid grey could never be hit and the level never
-  // finished: flood from the open bottom row through every cell that is not solid.
-  for (std::size_t i = 0; i < level_titles().size(); ++i) {
-    const Level l{read_bytes(game_dir() / "maps" / (level_titles()[i] + ".map"))};
-    ASSERT_GE(l.bytes.size(), 513u);
-    std::array<std::array<bool, kCols>, kRows> seen{};
-    std::vector<std::pair<int, int>> stack;
-    for (int c = 0; c < kCols; ++c)
-      if (l.colour(kRows - 1, c) != 1) stack.push_back({kRows - 1, c});
-    while (!stack.empty()) {
-      auto [r, c] = stack.back();
-      stack.pop_back();
-      if (r < 0 || c < 0 || r >= kRows || c >= kCols || seen[r][c] || l.colour(r, c) == 1) continue;
-      seen[r][c] = true;
-      stack.insert(stack.end(), {{r + 1, c}, {r - 1, c}, {r, c + 1}, {r, c - 1}});
-    }
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c)
-        if (l.colour(r, c) >= 2) {
-          EXPECT_TRUE(seen[r][c]) << level_titles()[i] << " row " << r << " column " << c;
-        }
-  }
-}
-
 TEST(Levels, FortyDistinctLayoutsThatGetHarderAlongTheList) {
   const auto all = levels();
   std::set<std::vector<std::uint8_t>> layouts;
@@ -82,6 +58,18 @@ TEST(Levels, FortyDistinctLayoutsThatGetHarderAlongTheList) {
   };
   EXPECT_GT(tally(27, 40, true), tally(0, 13, true)) << "later levels carry more solid and cracked bricks";
   EXPECT_LT(tally(27, 40, false), tally(0, 13, false)) << "later levels store fewer bonuses";
+}
+
+// A brick walled in by solid ones could never be cleared: the only way on would be "N".
+TEST(Levels, EveryBrickThatMustBeClearedCanBeReached) {
+  for (const auto& t : level_titles()) {
+    plinkadex::MapGrid grid;
+    std::string error;
+    ASSERT_TRUE(plinkadex::ReadMapFile((game_dir() / "maps" / (t + ".map")).string(), grid, &error)) << error;
+    for (int cell : plinkadex::UnreachableBricks(grid)) {
+      ADD_FAILURE() << t << ": the brick at row " << cell / 14 << ", column " << cell % 14 << " cannot be reached";
+    }
+  }
 }
 
 }  // namespace
