@@ -3,6 +3,8 @@
 // head-up display.
 #include "GameFixture.h"
 
+#include <map>
+
 #include <cmath>
 
 using namespace blix;
@@ -283,7 +285,7 @@ TEST_F(Rules, OneBrokenCrateInThreeDropsOneOfTheFourBonuses)
     }
 }
 
-TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresBesideTheIcons)
+TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresOnItsSideInItsColour)
 {
     arena(middle_row("........c......"));
     start_round();
@@ -293,22 +295,43 @@ TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresBesideTheIcons)
     bomb_and_wait(0);
     Speed_Bonus[1] = 0.01f;
     Losses = {2, 1};
-    device->clear_records();
-    Draw_Head_Up_Display();
-    auto text_at = [&](int left, int top) -> std::string {
+    // Every text but the shadows (drawn first, black): where and in which colour.
+    auto draw = [&] {
+        device->clear_records();
+        Draw_Head_Up_Display();
+        std::map<std::string, TextRecord> shown;
         for (const TextRecord& t : device->texts())
-            if (t.rect.left == left && t.rect.top == top)
-                return t.text;
-        return "(nothing)";
+            if (t.color != 0xFF000000u)
+                shown[t.text] = t;
+        return shown;
     };
-    EXPECT_EQ(text_at(552, 144), "Score : 10");
-    EXPECT_EQ(text_at(2, 144), "Score : 0");
-    EXPECT_EQ(text_at(588, 12), "1");
-    EXPECT_EQ(text_at(36, 78), "2.0");
-    EXPECT_EQ(text_at(588, 78), "1.0");
-    EXPECT_EQ(text_at(300, 12), "2 : 1");
+    const std::uint32_t red = kPlayerColors[0], blue = kPlayerColors[1];
+    auto shown = draw();
+    ASSERT_TRUE(shown.count("Score : 10") && shown.count("Score : 0") && shown.count("2.0") && shown.count("1.0"));
+    EXPECT_EQ(shown["Score : 10"].color, red);
+    EXPECT_GT(shown["Score : 10"].rect.left, 320) << "red on the right";
+    EXPECT_EQ(shown["Score : 0"].color, blue);
+    EXPECT_LT(shown["Score : 0"].rect.left, 320);
+    EXPECT_EQ(shown["2.0"].color, blue) << "blue's speed on its icon";
+    EXPECT_LT(shown["2.0"].rect.left, 34);
+    EXPECT_EQ(shown["1.0"].rect.top, shown["2.0"].rect.top);
+    EXPECT_EQ(shown["2 : 1"].color, 0xFFFFFFFFu);
+    EXPECT_TRUE(shown.count("zápas o body"));
+    EXPECT_TRUE(shown.count("ČERVENÝ ●") && shown.count("● MODRÝ"));
+    // Nothing between the icons' columns below the strip over the top wall.
+    for (const auto& [text, t] : shown)
+        EXPECT_TRUE(t.rect.top < 34 || t.rect.left < 34 || t.rect.left >= 606) << text;
     ASSERT_FALSE(device->texts().empty());
     EXPECT_EQ(device->texts()[0].points, 9);
+
+    // The duel counts hits taken, labelled, and says so at the top.
+    Game_Mode = 2;
+    shown = draw();
+    EXPECT_TRUE(shown.count("súboj na 3 zásahy"));
+    EXPECT_EQ(shown["Zásahy : 2"].color, red);
+    EXPECT_EQ(shown["Zásahy : 1"].color, blue);
+    EXPECT_FALSE(shown.count("Score : 10"));
+    Game_Mode = 1;
 }
 
 } // namespace
