@@ -47,8 +47,8 @@ void show_picture(const std::string& file) { show_screen(file.c_str()); }
 std::string tally()
 {
     if (Game_Mode == 2)
-        return "Zásahy:  červený " + Number_To_Text(Losses[0]) + "  –  modrý " + Number_To_Text(Losses[1]);
-    return "Body:  červený " + Number_To_Text(Score[0]) + "  –  modrý " + Number_To_Text(Score[1]);
+        return "Zásahy: červený " + Number_To_Text(Losses[0]) + " – modrý " + Number_To_Text(Losses[1]);
+    return "Body: červený " + Number_To_Text(Score[0]) + " – modrý " + Number_To_Text(Score[1]);
 }
 
 bool any_key_down()

@@ -200,9 +200,9 @@ TEST_F(Match, TheEndScreenShowsTheFinalHitsAndAKeyAfterOneSecondLeavesIt)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(front_ends, 1);
     ASSERT_FALSE(banner_texts.empty());
-    EXPECT_EQ(banner_texts.front(), "Zásahy:  červený 1  –  modrý 0");
+    EXPECT_EQ(banner_texts.front(), "Zásahy: červený 1 – modrý 0");
     ASSERT_FALSE(end_texts.empty());
-    EXPECT_EQ(end_texts.back(), "Zásahy:  červený 3  –  modrý 0");
+    EXPECT_EQ(end_texts.back(), "Zásahy: červený 3 – modrý 0");
     EXPECT_GE(end_timer, 120) << "the early press did not leave";
     EXPECT_LT(end_timer, 130) << "the press after one second left at once";
 }
