@@ -35,6 +35,34 @@ void add_quad(std::vector<BatchVertex>& out, const Vector3& c)
         out.push_back(corner[i]);
 }
 
+void draw(Device& d, const std::vector<BlastFlame>& list)
+{
+    Manazer_Textur& textures = Textures();
+    static const char* const kPictures[2] = {"plamenC.dds", "plamenM.dds"};
+    d.set_transform(TransformKind::World, matrix_identity());
+    d.set_vertex_format(kBatchVertexFormat);
+    const std::uint32_t cull = d.render_state(RenderState::CullMode);
+    d.set_render_state(RenderState::CullMode, cull_mode::kNone);
+    std::vector<BatchVertex> quad;
+    // Each flame fades on its own: one material and one draw per flame.
+    for (const BlastFlame& f : list) {
+        const float strength = Flame_Strength(f.age);
+        if (strength <= 0)
+            continue;
+        Material m;
+        m.diffuse = ColorValue{0, 0, 0, strength};
+        m.ambient = ColorValue{0, 0, 0, 0};
+        m.emissive = ColorValue{strength, strength, strength, 1};
+        d.set_material(m);
+        const char* picture = kPictures[f.owner];
+        textures.Nastav_texturu(textures.Nacitaj_texturu(Media_Paths.Maps + picture, picture));
+        quad.clear();
+        add_quad(quad, f.cell);
+        d.draw_primitive_up(PrimitiveType::TriangleList, 2, quad.data(), sizeof(BatchVertex));
+    }
+    d.set_render_state(RenderState::CullMode, cull);
+}
+
 } // namespace
 
 float Flame_Strength(float age)
@@ -62,33 +90,10 @@ const std::vector<BlastFlame>& Blast_Flames() { return flames(); }
 void Update_Blast_Flames()
 {
     std::vector<BlastFlame>& list = flames();
-    if (list.empty() || !The_Device)
+    if (list.empty())
         return;
-    Device& d = *The_Device;
-    Manazer_Textur& textures = Textures();
-    static const char* const kPictures[2] = {"plamenC.dds", "plamenM.dds"};
-    d.set_transform(TransformKind::World, matrix_identity());
-    d.set_vertex_format(kBatchVertexFormat);
-    const std::uint32_t cull = d.render_state(RenderState::CullMode);
-    d.set_render_state(RenderState::CullMode, cull_mode::kNone);
-    std::vector<BatchVertex> quad;
-    // Each flame fades on its own: one material and one draw per flame.
-    for (const BlastFlame& f : list) {
-        const float strength = Flame_Strength(f.age);
-        if (strength <= 0)
-            continue;
-        Material m;
-        m.diffuse = ColorValue{0, 0, 0, strength};
-        m.ambient = ColorValue{0, 0, 0, 0};
-        m.emissive = ColorValue{strength, strength, strength, 1};
-        d.set_material(m);
-        const char* picture = kPictures[f.owner];
-        textures.Nastav_texturu(textures.Nacitaj_texturu(Media_Paths.Maps + picture, picture));
-        quad.clear();
-        add_quad(quad, f.cell);
-        d.draw_primitive_up(PrimitiveType::TriangleList, 2, quad.data(), sizeof(BatchVertex));
-    }
-    d.set_render_state(RenderState::CullMode, cull);
+    if (The_Device)
+        draw(*The_Device, list);
     for (BlastFlame& f : list)
         f.age += Frame_Factor;
     list.erase(std::remove_if(list.begin(), list.end(), [](const BlastFlame& f) { return f.age >= kFlameLife; }),

@@ -2,7 +2,9 @@
 // players, laying bombs, the shared cooldown, walking, bonuses and the
 // head-up display.
 #include "GameFixture.h"
+#include "BlastFlames.h"
 
+#include <algorithm>
 #include <map>
 
 #include <cmath>
@@ -147,6 +149,36 @@ TEST_F(Rules, BombsNeedAFreeCellAFreeSlotAndRoomUnderTheLimit)
         Bombs[std::size_t(i)].active = kTrue;
     Bomb_Limit[1] = 100;
     EXPECT_FALSE(Place_Bomb({-5, 0, -5}, 1)) << "all 50 slots are taken";
+}
+
+TEST_F(Rules, ABombSwellsAndShrinksInTheLastThirdOfItsFuseAndItsBlastBurnsOnTheFloor)
+{
+    arena(middle_row("......#........"));
+    start_round();
+    ASSERT_TRUE(Place_Bomb({0, 0, 0}, 0));
+    Frame_Factor = 1;
+    float early = 0, late = 0;
+    while (Bombs[0].active != kFalse) {
+        Update_Bombs(0);
+        if (Bombs[0].active == kFalse)
+            break;
+        const float scale = Bomb_Scene().objects().at(0).scale;
+        (Bombs[0].fuse <= 66 ? early : late) = std::max(Bombs[0].fuse <= 66 ? early : late, scale);
+    }
+    EXPECT_EQ(early, 1.0f);
+    EXPECT_GT(late, 1.15f);
+    // Range 1 beside the wall at (-1, 0): the bomb's cell and three neighbours
+    // burn in red, each once; then they burn out.
+    std::vector<std::pair<float, float>> cells;
+    for (const BlastFlame& f : Blast_Flames()) {
+        EXPECT_EQ(f.owner, 0);
+        cells.emplace_back(f.cell.x, f.cell.z);
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(cells, (std::vector<std::pair<float, float>>{{0, -1}, {0, 0}, {0, 1}, {1, 0}}));
+    for (int pass = 0; pass < 30; ++pass)
+        Update_Blast_Flames();
+    EXPECT_TRUE(Blast_Flames().empty());
 }
 
 TEST_F(Rules, TheBombCooldownIsSharedAndHoldingTheKeyLaysOneBombPerCooldown)
