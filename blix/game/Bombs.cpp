@@ -1,8 +1,10 @@
 // Fuses and blasts.
 #include "RulesInternal.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "BlastFlames.h"
 #include "EngineAssets.h"
 #include "GameWorld.h"
 #include "Help.h"
@@ -15,6 +17,17 @@ namespace blix {
 namespace {
 
 bool inside(float player, float blast) { return player - 0.25f < blast && blast < player + 0.25f; }
+
+// A bomb in the last third of its fuse swells and shrinks twice before it
+// blasts, so a player sees the danger coming.
+float bomb_scale(float fuse)
+{
+    constexpr float kWarning = 100.0f * 2 / 3, kSwell = 0.25f, kPulses = 2;
+    if (fuse <= kWarning)
+        return 1;
+    const float t = std::min((fuse - kWarning) / (100.0f - kWarning), 1.0f);
+    return 1 + kSwell * 0.5f * (1 - std::cos(t * kPulses * 2 * kPi));
+}
 
 void explode(Bomb& bomb)
 {
@@ -30,11 +43,14 @@ void explode(Bomb& bomb)
             if (rules::Wall_At(bomb.blast_point))
                 break;
             Particles().Pridaj_zdroj(o, bomb.blast_point, 100);
+            Add_Blast_Flame(bomb.blast_point, o);
             for (std::size_t j = 0; j < 2; ++j) {
                 const Vector3& p = Players[j].position;
                 if (inside(p.x, bomb.blast_point.x) && inside(p.z, bomb.blast_point.z)) {
-                    if (Hit_Registered == kFalse && Game_Mode == 2)
+                    if (Hit_Registered == kFalse && Game_Mode == 2) {
                         Losses[j] += 1;
+                        Last_Caught = static_cast<int>(j);
+                    }
                     Hit_Registered = kTrue;
                 }
             }
@@ -71,7 +87,8 @@ void Add_Bomb_Object(const Bomb& bomb)
 {
     std::string model = "bomba";
     Scena_3D& bombs = Bomb_Scene();
-    bombs.Pridaj_objekt(model, "BLIX", bombs.Pocet_objektov(), bomb.cell, 0, 0, 0, 1, Model_Library());
+    bombs.Pridaj_objekt(model, "BLIX", bombs.Pocet_objektov(), bomb.cell, 0, 0, 0, bomb_scale(bomb.fuse),
+                       Model_Library());
     bombs.Pridaj_vlastnosti(model, 0, 0);
 }
 

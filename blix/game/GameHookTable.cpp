@@ -1,5 +1,6 @@
 #include "GameHookTable.h"
 
+#include "BlastFlames.h"
 #include "GameHooks.h"
 #include "GameRules.h"
 #include "GameWorld.h"
@@ -34,6 +35,7 @@ void Install_Game_Hooks()
         Set_World_Transform({p.x, 0.02f, p.z}, 0, 0, 0, 1);
         Plocha_3D().Render_Plocha_3D();
     };
+    h.Draw_Blast_Flames = Update_Blast_Flames;
     h.Update_Particles = [] { Particles().UpdateParticle(); };
     h.Draw_Head_Up_Display = Draw_Head_Up_Display;
     h.Release_Level = Release_Level;

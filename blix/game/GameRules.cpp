@@ -20,6 +20,7 @@ namespace blix {
 std::array<Player, 2> Players;
 std::array<float, 2> Bomb_Limit{1, 1}, Blast_Range{1, 1}, Speed_Bonus{0, 0}, Pierce{1, 1}, Score{0, 0};
 std::array<float, 2> Losses{0, 0};
+int Last_Caught = 0;
 std::array<Bomb, kBombSlots> Bombs;
 float Bomb_Cooldown = 0;
 std::function<float()> Game_Random = [] { return Rnd(); };

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,8 @@ extern std::array<Player, 2> Players;
 extern std::array<float, 2> Bomb_Limit, Blast_Range, Speed_Bonus, Pierce, Score;
 // Lost duel rounds; reset on the menu, not at round start.
 extern std::array<float, 2> Losses;
+// The player the last duel hit caught (0 or 1), for the banner between rounds.
+extern int Last_Caught;
 extern std::array<Bomb, kBombSlots> Bombs;
 // One cooldown shared by both players, never reset.
 extern float Bomb_Cooldown;
@@ -86,9 +89,19 @@ void Update_Bombs(float p);
 void Collect_Object(const std::string& event, float id, const Vector3& position, float q);
 void Spawn_Bonus(const Vector3& position);
 
+// The players' colours on the screen (0xAARRGGBB): red, blue.
+constexpr std::uint32_t kPlayerColors[2] = {0xFFFF6A50u, 0xFF6AA8FFu};
+
 // The head-up display: the eight bonus icons (at round start) and the texts.
 void Add_Bonus_Icons();
 void Draw_Head_Up_Display();
+// The mode as the display writes it ("zápas o body", "súboj na 3 zásahy"),
+// and player q's score (score match) or hits taken (duel), labelled.
+std::string Mode_Title();
+std::string Side_Tally(std::size_t q);
+// A rough pixel width of a UTF-8 text in the game's font at `points`, enough
+// to set it centred or flush right.
+float Text_Width(const std::string& text, float points);
 // Runs at the top of each game pass while Round_Over is set.
 RoundEndOutcome Round_End_Sequence();
 

@@ -1,5 +1,6 @@
 #include "Level.h"
 
+#include "BlastFlames.h"
 #include "DataFolder.h"
 #include "EngineAssets.h"
 #include "FrontEndScreens.h"
@@ -129,6 +130,7 @@ void Release_Level()
     Floor_Mesh().Uvolni_pamet_FileX();
     Overlays().Reset_2D();
     Plocha_3D().Reset_3D();
+    Clear_Blast_Flames();
 }
 
 void Release_Game_Assets()

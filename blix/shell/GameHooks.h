@@ -53,6 +53,8 @@ struct GameHooks {
     std::function<void()> Draw_Level_Meshes; // floor, then level mesh
     std::function<void()> Draw_Bomb_Scene;
     std::function<void(int player)> Draw_Floor_Light;
+    // The flames on the floor where blasts reached, under the particles.
+    std::function<void()> Draw_Blast_Flames;
     std::function<void()> Update_Particles;
     std::function<void()> Editor_Overlays;
     // Runs the editor windows' waiting events, after the main window's.

@@ -55,12 +55,14 @@ void End_Frame()
     The_Device->present();
 }
 
-void Draw_Text(const std::string& text, float top, float left)
+void Draw_Text(const std::string& text, float top, float left) { Draw_Text(text, top, left, 0xFFFFFFFFu); }
+
+void Draw_Text(const std::string& text, float top, float left, std::uint32_t color)
 {
     const auto whole = [](float v) { return static_cast<std::int32_t>(std::nearbyint(v)); };
     Text_Rect = Rect{whole(left), whole(top), whole(Screen_Width), whole(Screen_Height)};
     if (The_Device && Text_Font)
-        The_Device->draw_text(*Text_Font, text, Text_Rect, 0xFFFFFFFFu);
+        The_Device->draw_text(*Text_Font, text, Text_Rect, color);
 }
 
 void Draw_Line(const Vector3& start, const Vector3& end, float r, float g, float b)

@@ -16,6 +16,8 @@ void Begin_Frame();
 void End_Frame();
 // White text in the current font from (left, top) to the screen's bottom right.
 void Draw_Text(const std::string& text, float top, float left);
+// The same in a colour (0xAARRGGBB).
+void Draw_Text(const std::string& text, float top, float left, std::uint32_t color);
 // One line in world space in the colour (components 0..1); the material is
 // white afterwards and the world transform the identity.
 void Draw_Line(const Vector3& start, const Vector3& end, float r, float g, float b);

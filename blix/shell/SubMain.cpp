@@ -289,6 +289,7 @@ bool Game_Loop()
         call_hook(hooks.Draw_Bomb_Scene);
         call_hook(hooks.Draw_Floor_Light, 0);
         call_hook(hooks.Draw_Floor_Light, 1);
+        call_hook(hooks.Draw_Blast_Flames);
         call_hook(hooks.Render_Overlays);
         call_hook(hooks.Update_Particles);
         if (Editor_Mode != kFalse)

@@ -129,7 +129,7 @@ protected:
         fs::create_directories(folder / "media/Light");
         fs::create_directories(folder / "media/Sound");
         const char* pictures[] = {"Nahravam.bmp", "UVOD.bmp", "zmenanastavenia.BMP", "O autoroch.bmp",
-                                  "koniec hry.bmp", "vyhralc.bmp", "vyhralm.bmp"};
+                                  "koniec hry.bmp", "vyhralc.bmp", "vyhralm.bmp", "zasahc.bmp", "zasahm.bmp"};
         std::uint32_t colour = 0x102030;
         for (const char* p : pictures)
             write_file(folder / "media/Maps/plocha" / p, bmp(4, 4, colour += 0x101010));

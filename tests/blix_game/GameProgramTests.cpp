@@ -83,13 +83,14 @@ std::array<double, 3> mean(const Picture& p, int cx, int cy, int r)
 }
 
 // Near-white pixels in a rectangle: the head-up texts are white.
-int white_pixels(const Picture& p, int left, int top, int right, int bottom)
+// Pixels of the red player's text colour.
+int red_text_pixels(const Picture& p, int left, int top, int right, int bottom)
 {
     int n = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) {
             const unsigned long c = p.at(x, y);
-            n += (c >> 16 & 0xFF) > 200 && (c >> 8 & 0xFF) > 200 && (c & 0xFF) > 200;
+            n += (c >> 16 & 0xFF) > 200 && (c & 0xFF) < 140;
         }
     return n;
 }
@@ -176,8 +177,9 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     const auto [red_x, red_y] = on_screen(7, 5);
     const auto [blue_x, blue_y] = on_screen(-7, -5);
     const auto [crate_x, crate_y] = on_screen(crate, 5);
-    const int score_before = white_pixels(arena, 552, 144, 640, 162);
-    EXPECT_GT(score_before, 20) << "\"Score : 0\" in the right column";
+    // The scores in the strip above the top wall: red's on the right, blue's on the left.
+    const int score_before = red_text_pixels(arena, 480, 18, 604, 34);
+    EXPECT_GT(score_before, 20) << "\"Score : 0\" on the right, in red";
 
     // Left until the crate stops the red player, one bomb, then wait for the blast.
     hold("Left", "2.5");
@@ -187,8 +189,8 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     // Floor, or a dropped bonus, where the crate stood: most of its pixels change.
     const int crate_pixels = changed_pixels(arena, after, crate_x - 6, crate_y - 6, crate_x + 7, crate_y + 7);
     EXPECT_GT(crate_pixels, 13 * 13 / 2) << "the crate at (" << crate << ", 5) is gone";
-    EXPECT_GT(changed_pixels(arena, after, 552, 144, 640, 162), 10) << "the red player's score reads 10";
-    EXPECT_EQ(changed_pixels(arena, after, 0, 144, 90, 162), 0) << "the blue player's score stays 0";
+    EXPECT_GT(changed_pixels(arena, after, 480, 18, 604, 34), 10) << "the red player's score reads 10";
+    EXPECT_EQ(changed_pixels(arena, after, 36, 18, 160, 34), 0) << "the blue player's score stays 0";
     // The red player left its start cell; the blue one is still on its own.
     const auto red_then = mean(arena, red_x, red_y, 3), red_now = mean(after, red_x, red_y, 3);
     EXPECT_GT(std::abs(red_then[0] - red_now[0]) + std::abs(red_then[1] - red_now[1]) +

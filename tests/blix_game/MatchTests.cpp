@@ -162,7 +162,49 @@ TEST_F(Match, ADuelEndsAfterThreeLossesOnTheWinnersPicture)
     ASSERT_GE(pictures.size(), 2u);
     EXPECT_EQ(pictures[pictures.size() - 2], "vyhralm.bmp") << "player 1 wins";
     EXPECT_EQ(pictures.back(), "UVOD.bmp");
+    EXPECT_EQ(std::count(pictures.begin(), pictures.end(), "zasahc.bmp"), 2) << "the banner of red caught, twice";
     EXPECT_EQ(Game_Mode, 2) << "the mode stays chosen";
+}
+
+TEST_F(Match, TheEndScreenShowsTheFinalHitsAndAKeyAfterOneSecondLeavesIt)
+{
+    arena({});
+    float end_timer = 0;
+    int press_pumps = 0;
+    std::vector<std::string> banner_texts, end_texts;
+    auto base = each_pump;
+    each_pump = [&, base] {
+        base();
+        HeadlessDevice* d = window.device();
+        const std::string picture = full_screen_picture();
+        for (const TextRecord& t : d->texts())
+            if (t.color != 0xFF000000u && t.points == 16)
+                (picture == "zasahc.bmp" ? banner_texts : end_texts).push_back(t.text);
+        d->clear_records();
+        if (picture != "vyhralm.bmp")
+            return;
+        // A press within the first second stays; one after it leaves. The
+        // timer grows by 2 a pass of 20 ms: 100 is one second.
+        if ((end_timer < 40 && Round_End_Timer >= 40) || (end_timer < 120 && Round_End_Timer >= 120))
+            press_pumps = 2;
+        end_timer = std::max(end_timer, Round_End_Timer);
+        if (press_pumps > 0) {
+            --press_pumps;
+            keys.press(kSpace);
+        }
+    };
+    const int status = play({kKey4, kKey1}, [&] {
+        if (!any_bomb())
+            keys.press(kRightShift);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(front_ends, 1);
+    ASSERT_FALSE(banner_texts.empty());
+    EXPECT_EQ(banner_texts.front(), "Zásahy: červený 1 – modrý 0");
+    ASSERT_FALSE(end_texts.empty());
+    EXPECT_EQ(end_texts.back(), "Zásahy: červený 3 – modrý 0");
+    EXPECT_GE(end_timer, 120) << "the early press did not leave";
+    EXPECT_LT(end_timer, 130) << "the press after one second left at once";
 }
 
 TEST_F(Match, EscapeDuringARoundShowsTheEndPictureAndGoesBackToTheMenu)

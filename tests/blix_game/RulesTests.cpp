@@ -2,6 +2,10 @@
 // players, laying bombs, the shared cooldown, walking, bonuses and the
 // head-up display.
 #include "GameFixture.h"
+#include "BlastFlames.h"
+
+#include <algorithm>
+#include <map>
 
 #include <cmath>
 
@@ -147,6 +151,36 @@ TEST_F(Rules, BombsNeedAFreeCellAFreeSlotAndRoomUnderTheLimit)
     EXPECT_FALSE(Place_Bomb({-5, 0, -5}, 1)) << "all 50 slots are taken";
 }
 
+TEST_F(Rules, ABombSwellsAndShrinksInTheLastThirdOfItsFuseAndItsBlastBurnsOnTheFloor)
+{
+    arena(middle_row("......#........"));
+    start_round();
+    ASSERT_TRUE(Place_Bomb({0, 0, 0}, 0));
+    Frame_Factor = 1;
+    float early = 0, late = 0;
+    while (Bombs[0].active != kFalse) {
+        Update_Bombs(0);
+        if (Bombs[0].active == kFalse)
+            break;
+        const float scale = Bomb_Scene().objects().at(0).scale;
+        (Bombs[0].fuse <= 66 ? early : late) = std::max(Bombs[0].fuse <= 66 ? early : late, scale);
+    }
+    EXPECT_EQ(early, 1.0f);
+    EXPECT_GT(late, 1.15f);
+    // Range 1 beside the wall at (-1, 0): the bomb's cell and three neighbours
+    // burn in red, each once; then they burn out.
+    std::vector<std::pair<float, float>> cells;
+    for (const BlastFlame& f : Blast_Flames()) {
+        EXPECT_EQ(f.owner, 0);
+        cells.emplace_back(f.cell.x, f.cell.z);
+    }
+    std::sort(cells.begin(), cells.end());
+    EXPECT_EQ(cells, (std::vector<std::pair<float, float>>{{0, -1}, {0, 0}, {0, 1}, {1, 0}}));
+    for (int pass = 0; pass < 30; ++pass)
+        Update_Blast_Flames();
+    EXPECT_TRUE(Blast_Flames().empty());
+}
+
 TEST_F(Rules, TheBombCooldownIsSharedAndHoldingTheKeyLaysOneBombPerCooldown)
 {
     start_round();
@@ -283,7 +317,7 @@ TEST_F(Rules, OneBrokenCrateInThreeDropsOneOfTheFourBonuses)
     }
 }
 
-TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresBesideTheIcons)
+TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresOnItsSideInItsColour)
 {
     arena(middle_row("........c......"));
     start_round();
@@ -293,22 +327,43 @@ TEST_F(Rules, TheHeadUpDisplayShowsEachPlayersFiguresBesideTheIcons)
     bomb_and_wait(0);
     Speed_Bonus[1] = 0.01f;
     Losses = {2, 1};
-    device->clear_records();
-    Draw_Head_Up_Display();
-    auto text_at = [&](int left, int top) -> std::string {
+    // Every text but the shadows (drawn first, black): where and in which colour.
+    auto draw = [&] {
+        device->clear_records();
+        Draw_Head_Up_Display();
+        std::map<std::string, TextRecord> shown;
         for (const TextRecord& t : device->texts())
-            if (t.rect.left == left && t.rect.top == top)
-                return t.text;
-        return "(nothing)";
+            if (t.color != 0xFF000000u)
+                shown[t.text] = t;
+        return shown;
     };
-    EXPECT_EQ(text_at(552, 144), "Score : 10");
-    EXPECT_EQ(text_at(2, 144), "Score : 0");
-    EXPECT_EQ(text_at(588, 12), "1");
-    EXPECT_EQ(text_at(36, 78), "2.0");
-    EXPECT_EQ(text_at(588, 78), "1.0");
-    EXPECT_EQ(text_at(300, 12), "2 : 1");
+    const std::uint32_t red = kPlayerColors[0], blue = kPlayerColors[1];
+    auto shown = draw();
+    ASSERT_TRUE(shown.count("Score : 10") && shown.count("Score : 0") && shown.count("2.0") && shown.count("1.0"));
+    EXPECT_EQ(shown["Score : 10"].color, red);
+    EXPECT_GT(shown["Score : 10"].rect.left, 320) << "red on the right";
+    EXPECT_EQ(shown["Score : 0"].color, blue);
+    EXPECT_LT(shown["Score : 0"].rect.left, 320);
+    EXPECT_EQ(shown["2.0"].color, blue) << "blue's speed on its icon";
+    EXPECT_LT(shown["2.0"].rect.left, 34);
+    EXPECT_EQ(shown["1.0"].rect.top, shown["2.0"].rect.top);
+    EXPECT_EQ(shown["2 : 1"].color, 0xFFFFFFFFu);
+    EXPECT_TRUE(shown.count("zápas o body"));
+    EXPECT_TRUE(shown.count("ČERVENÝ ●") && shown.count("● MODRÝ"));
+    // Nothing between the icons' columns below the strip over the top wall.
+    for (const auto& [text, t] : shown)
+        EXPECT_TRUE(t.rect.top < 34 || t.rect.left < 34 || t.rect.left >= 606) << text;
     ASSERT_FALSE(device->texts().empty());
     EXPECT_EQ(device->texts()[0].points, 9);
+
+    // The duel counts hits taken, labelled, and says so at the top.
+    Game_Mode = 2;
+    shown = draw();
+    EXPECT_TRUE(shown.count("súboj na 3 zásahy"));
+    EXPECT_EQ(shown["Zásahy : 2"].color, red);
+    EXPECT_EQ(shown["Zásahy : 1"].color, blue);
+    EXPECT_FALSE(shown.count("Score : 10"));
+    Game_Mode = 1;
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "QuarvikForTests.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
+#include "EngineAssets.h"
+#include "TextureManager.h"
 
 #include <gtest/gtest.h>
 #include "WindowPixels.h"  // after gtest
@@ -305,5 +307,183 @@ TEST_P(GamePlay, FramesOfRealPlayReadFromTheCamera)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, GamePlay, ::testing::Values(1, 2, 3));
+
+// The picture a full-screen overlay shows, or "".
+std::string full_screen_picture()
+{
+    for (const auto& o : Overlays().overlays())
+        if (o.show && o.vertices[3].x - o.vertices[0].x >= 600)
+            return fs::path(Textures().Cesta_textury(o.texture_id)).filename().string();
+    return {};
+}
+
+// Share of the pixels in the middle of cell (x, z) that differ clearly
+// between two frames.
+float changed_share(const Frame& a, const Frame& b, const Matrix& view, const Matrix& projection, int x, int z)
+{
+    Viewport viewport;
+    viewport.width = 640;
+    viewport.height = 480;
+    auto screen = [&](float wx, float wz) {
+        return vec3_project({wx, 0, wz}, viewport, projection, view, matrix_identity());
+    };
+    const Vector3 low = screen(float(x) - 0.3f, float(z) - 0.3f), high = screen(float(x) + 0.3f, float(z) + 0.3f);
+    int changed = 0, all = 0;
+    for (int py = int(std::min(low.y, high.y)); py <= int(std::max(low.y, high.y)); ++py)
+        for (int px = int(std::min(low.x, high.x)); px <= int(std::max(low.x, high.x)); ++px) {
+            const std::uint32_t p = a.at(px, py), q = b.at(px, py);
+            const int d = std::abs(int(p >> 16 & 0xFF) - int(q >> 16 & 0xFF)) +
+                          std::abs(int(p >> 8 & 0xFF) - int(q >> 8 & 0xFF)) + std::abs(int(p & 0xFF) - int(q & 0xFF));
+            changed += d > 40;
+            ++all;
+        }
+    return all ? float(changed) / float(all) : 0;
+}
+
+// Pixels of a region that are clearly red (r over b) and clearly blue.
+std::pair<int, int> red_and_blue(const Frame& f, int x0, int y0, int x1, int y1)
+{
+    int red = 0, blue = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t c = f.at(x, y);
+            const int r = int(c >> 16 & 0xFF), b = int(c & 0xFF);
+            red += r > b + 60;
+            blue += b > r + 60;
+        }
+    return {red, blue};
+}
+
+// A duel in arena 1, played in the window: red walks one cell left, lays a
+// bomb of range 2 beside a wall block and waits in it, so the first round
+// ends on red caught; the second round starts at two hits for red, and its
+// hit ends the match.
+TEST(GamePlayDuel, BlastReachOnTheFloorHeadUpDisplaySidesBannerAndEndScreen)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY);
+    std::string error;
+    std::unique_ptr<blix::Window> sdl = create_sdl_window(error);
+    ASSERT_TRUE(sdl) << error;
+    ScriptedWindow window(std::move(sdl));
+    game_hooks() = GameHooks{};
+    Install_Overlay_Hooks();
+    Install_Game_Hooks();
+
+    Frame before, flames, flames_later, banner, end_first, end_second;
+    Matrix view{}, projection{};
+    int round = 0, after_blast = -1, banner_pumps = 0, end_pumps = 0;
+    bool bomb_seen = false;
+    window.after_pump = [&] {
+        ScriptedKeyboard& k = window.keys;
+        k.release_all();
+        const std::string picture = full_screen_picture();
+        if (Game_State != kStateStart) {
+            // On the menu: the duel, then arena 1.
+            k.press(Game_Mode == 2 ? 0x02 : 0x05);
+            return;
+        }
+        if (picture == "zasahc.bmp" && ++banner_pumps == 6)
+            banner = testsupport::window_shot();
+        if (picture == "vyhralm.bmp") {
+            ++end_pumps;
+            if (end_pumps == 6) {
+                end_first = testsupport::window_shot();
+                Losses[1] = 1;  // the end screen follows the hits
+            }
+            if (end_pumps == 12) {
+                end_second = testsupport::window_shot();
+                Running = kFalse;
+            }
+            return;
+        }
+        if (Round_Over != kFalse) {
+            if (after_blast >= 0 && ++after_blast == 1)
+                flames = testsupport::window_shot();
+            if (after_blast == 15)
+                flames_later = testsupport::window_shot();
+            return;
+        }
+        if (round == 0 || (round == 1 && banner_pumps > 0)) {
+            ++round;
+            bomb_seen = false;
+            if (round == 2)
+                Losses[0] = 2;
+        }
+        const Bomb* bomb = nullptr;
+        for (const Bomb& b : Bombs)
+            if (b.active != kFalse)
+                bomb = &b;
+        if (round == 1) {
+            if (!bomb_seen && Players[0].position.x > 6.02f) {
+                k.press(kLeft);
+                return;
+            }
+            Blast_Range[0] = 2;
+            if (bomb && bomb->fuse > 90 && after_blast < 0) {
+                before = testsupport::window_shot();
+                view = View_Matrix;
+                projection = Projection_Matrix;
+                after_blast = 0;
+            }
+        }
+        bomb_seen = bomb_seen || bomb;
+        if (!bomb_seen)
+            k.press(kRightShift);
+    };
+    EXPECT_EQ(Main(window, "", BLIX_PROGRAM_FOLDER), 0);
+    game_hooks() = GameHooks{};
+    for (const Frame* f : {&before, &flames, &flames_later, &banner, &end_first, &end_second})
+        ASSERT_EQ(f->pixels.size(), 640u * 480u) << "every frame was taken";
+    const fs::path folder = BLIX_PLAY_FRAMES_DIR;
+    save(flames, folder / "duel-blast.bmp");
+    save(flames_later, folder / "duel-blast-0.3s.bmp");
+    save(banner, folder / "duel-banner.bmp");
+    save(end_first, folder / "duel-end.bmp");
+
+    // The bomb at (6, 5), range 2: east to the wall at (8, 5), west two
+    // cells; the wall block at (6, 4) keeps the blast off (6, 3).
+    for (const Frame* f : {&flames, &flames_later}) {
+        const bool later = f == &flames_later;
+        for (auto [x, z] : {std::pair{7, 5}, std::pair{5, 5}, std::pair{4, 5}}) {
+            const float share = changed_share(before, *f, view, projection, x, z);
+            std::printf("duel: cell (%d, %d) %s after the blast: %.0f%% changed\n", x, z, later ? "0.3 s" : "just",
+                        double(share * 100));
+            EXPECT_GT(share, 0.5f) << "(" << x << ", " << z << ")" << (later ? " 0.3 s after" : "");
+        }
+        const float beyond = changed_share(before, *f, view, projection, 6, 3);
+        std::printf("duel: cell (6, 3) behind the wall: %.0f%% changed\n", double(beyond * 100));
+        EXPECT_LT(beyond, 0.1f);
+    }
+
+    // The head-up display's sides: blue on the left, red on the right.
+    const auto [left_red, left_blue] = red_and_blue(before, 36, 0, 240, 34);
+    const auto [right_red, right_blue] = red_and_blue(before, 400, 0, 604, 34);
+    std::printf("duel: head-up display left %d red / %d blue pixels, right %d red / %d blue\n", left_red, left_blue,
+                right_red, right_blue);
+    EXPECT_GT(left_blue, 3 * left_red + 20);
+    EXPECT_GT(right_red, 3 * right_blue + 20);
+
+    // The banner between the rounds: its picture with the hits written in.
+    blixmedia::MediaReader media(fs::path(BLIX_PROGRAM_FOLDER) / "media");
+    const blixmedia::Image& picture = media.picture("Maps/plocha/zasahc.bmp");
+    double difference = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+            difference += std::fabs(luma(banner.at(x, y)) - 255.0 * (0.299 * picture.at(x, y).r +
+                                                                      0.587 * picture.at(x, y).g + 0.114 * picture.at(x, y).b));
+    difference /= 640.0 * 400.0;
+    std::printf("duel: the banner differs from its picture by %.1f on average\n", difference);
+    EXPECT_LT(difference, 12);
+
+    // The end screen: the text area changes with the hits.
+    int text_changed = 0;
+    for (int y = 408; y < 462; ++y)
+        for (int x = 130; x < 510; ++x)
+            text_changed += std::abs(luma(end_first.at(x, y)) - luma(end_second.at(x, y))) > 60;
+    std::printf("duel: %d pixels of the end screen's text changed with the hits\n", text_changed);
+    EXPECT_GT(text_changed, 20);
+}
 
 } // namespace

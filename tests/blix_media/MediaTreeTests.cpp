@@ -59,10 +59,11 @@ const char* const kNamedFiles[] = {
     "models/00bonusD.X", "models/00bonusE.X",
     "MD2/Bomber01.md2",
     "Maps/nic.bmp", "Maps/zorvan4.bmp", "Maps/zorvan.bmp", "Maps/bonusA.bmp", "Maps/bonusB.bmp", "Maps/bonusC.bmp",
-    "Maps/bonusD.bmp", "Maps/bonusE.bmp", "Maps/blix\xC4\x8C.bmp", "Maps/blixM.bmp", "Maps/light.dds", "Maps/ram.dds",
+    "Maps/bonusD.bmp", "Maps/bonusE.bmp", "Maps/blix\xC4\x8C.bmp", "Maps/blixM.bmp", "Maps/light.dds", "Maps/plamenC.dds", "Maps/plamenM.dds", "Maps/ram.dds",
     "Maps/len01.dds", "Maps/len02.dds", "Maps/len03.dds", "Maps/len04.dds", "Maps/source.dds",
     "Maps/plocha/Nahravam.bmp", "Maps/plocha/UVOD.bmp", "Maps/plocha/zmenanastavenia.BMP", "Maps/plocha/O autoroch.bmp",
-    "Maps/plocha/koniec hry.bmp", "Maps/plocha/vyhralc.bmp", "Maps/plocha/vyhralm.bmp", "Maps/plocha/Paleta.bmp",
+    "Maps/plocha/koniec hry.bmp", "Maps/plocha/vyhralc.bmp", "Maps/plocha/vyhralm.bmp", "Maps/plocha/zasahc.bmp",
+    "Maps/plocha/zasahm.bmp", "Maps/plocha/Paleta.bmp",
     "Maps/inventar/zvitoklogo.bmp",
     "Sound/explode.wav",
 };

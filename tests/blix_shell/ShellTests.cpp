@@ -235,6 +235,7 @@ TEST_F(Shell, AGameRunsItsPassInOrderAndEscapeGoesBackToTheMenu)
     h.Update_Round = [&] { calls.push_back("round"); };
     h.Draw_Main_Scene = [&] { calls.push_back("scene"); };
     h.Draw_Floor_Light = [&](int p) { calls.push_back("floor light " + std::to_string(p)); };
+    h.Draw_Blast_Flames = [&] { calls.push_back("flames"); };
     h.Draw_Head_Up_Display = [&] { calls.push_back("hud"); };
     h.Editor_Overlays = [&] { calls.push_back("editors"); };
     h.Release_Level = [&] { calls.push_back("release level"); };
@@ -260,7 +261,7 @@ TEST_F(Shell, AGameRunsItsPassInOrderAndEscapeGoesBackToTheMenu)
     EXPECT_EQ(Game_Input_Enabled, kTrue);
     EXPECT_TRUE(Game_Loop()) << "back to the front end";
     const std::vector<std::string> first_pass{"setup 2", "statistics", "clear", "icons", "player 0", "player 1", "round",
-                                              "scene", "floor light 0", "floor light 1", "hud"};
+                                              "scene", "floor light 0", "floor light 1", "flames", "hud"};
     ASSERT_GE(calls.size(), first_pass.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(first_pass.size())), first_pass);
     EXPECT_EQ(count("editors"), 0);

@@ -173,6 +173,39 @@ Image modeBanner(const Fonts& f, bool duel) {
   return img;
 }
 
+// What the four bonus icons of the head-up display stand for, one line
+// each, in the title screen's top left corner.
+void drawIconLegend(Image& img, const Fonts& f) {
+  struct Line {
+    char letter;
+    const char* text;
+  };
+  const Line lines[] = {{'A', "počet bômb naraz"}, {'B', "dosah výbuchu"}, {'C', "rýchlosť chôdze"}, {'D', "prieraznosť cez bedne"}};
+  panel(img, 6, 8, 166, 150, rgb(120, 100, 60));
+  float size = 14;
+  for (const Line& l : lines) size = std::min(size, fit(f.plain, l.text, 14, 166 - 48 - 8));
+  float y = 18;
+  for (const Line& l : lines) {
+    img.draw(bonusIcon(l.letter, 26, true), 16, static_cast<int>(y));
+    f.plain.draw(img, l.text, 48, y + 18, bodyStyle(size, rgb(240, 236, 225)));
+    y += 32;
+  }
+}
+
+// Between duel rounds: who the blast caught. The game writes the hits so far
+// into the panel at the bottom.
+Image caughtScreen(const Fonts& f, bool red) {
+  Color team = red ? kRed : kBlue;
+  Image img = background(team, red ? 207 : 208);
+  burst(img, 320, 190, 150, Color{1.0f, 0.5f, 0.1f, 0.4f});
+  drawHead(img, 320, 190, 70, team);
+  f.serif.draw(img, "ZÁSAH!", 320, 330, titleStyle(62, rgb(255, 240, 200), rgb(255, 110, 30), rgb(255, 90, 20)), Align::Centre);
+  const char* who = red ? "Výbuch chytil červeného hráča" : "Výbuch chytil modrého hráča";
+  f.sans.draw(img, who, 320, 380, titleStyle(fit(f.sans, who, 28, 600), mix(team, rgb(255, 255, 255), 0.55f), team, team), Align::Centre);
+  panel(img, 130, 408, 510, 462, team);
+  return img;
+}
+
 Image loadingScreen(const Fonts& f) {
   Image img = background(rgb(255, 140, 40), 201);
   drawBomb(img, 320, 215, 78);
@@ -199,6 +232,8 @@ Image titleScreen(const Fonts& f) {
   drawHead(img, 218, 238, 34, kBlue);
   drawCrate(img, 116, 214, 48);
   drawBomb(img, 140, 198, 16);
+
+  drawIconLegend(img, f);
 
   // The game mode strip; the duel banner is laid over it at (0, 286).
   img.draw(modeBanner(f, false), 0, 286);
@@ -293,7 +328,8 @@ Image winnerScreen(const Fonts& f, bool red) {
   f.sans.draw(img, who, 320, 384, titleStyle(34, mix(team, rgb(255, 255, 255), 0.55f), team, team), Align::Centre);
   drawHead(img, 120, 200, 46, team);
   drawHead(img, 520, 200, 46, team);
-  f.plain.draw(img, "Gratulujeme!", 320, 440, bodyStyle(17, rgb(220, 220, 235)), Align::Centre);
+  // The game writes both final scores into this panel.
+  panel(img, 130, 408, 510, 462, team);
   return img;
 }
 
@@ -338,6 +374,8 @@ void addScreens(MediaSet& media) {
   media.add("Maps/plocha/koniec hry.bmp", encodeBmp24(gameOverScreen(f)));
   media.add("Maps/plocha/vyhralc.bmp", encodeBmp24(winnerScreen(f, true)));
   media.add("Maps/plocha/vyhralm.bmp", encodeBmp24(winnerScreen(f, false)));
+  media.add("Maps/plocha/zasahc.bmp", encodeBmp24(caughtScreen(f, true)));
+  media.add("Maps/plocha/zasahm.bmp", encodeBmp24(caughtScreen(f, false)));
   media.add("Maps/plocha/Paleta.bmp", encodeBmp24(paletteField()));
 }
 

@@ -288,6 +288,24 @@ Image particle(Color mid, Color edge, uint32_t seed) {
   return img;
 }
 
+// A floor flame: one arena cell burning after a blast, in a player's colour,
+// hot in the middle and licked with noise. The edges stay half opaque so the
+// cells of one blast join into a burning strip.
+Image floorFlame(Color outer, Color hot, uint32_t seed) {
+  Image img(64, 64, {0, 0, 0, 0});
+  paint(img, {0, 0, 64, 64}, [&](float u, float v, int, int) {
+    float dx = std::fabs(u - 0.5f) * 2, dy = std::fabs(v - 0.5f) * 2;
+    float edge = std::max(dx, dy), round = std::sqrt(dx * dx + dy * dy) / 1.4142f;
+    float n = fbm(u, v, 5, 4, seed);
+    float heat = clamp01(1.1f - round * 0.9f + (n - 0.5f) * 0.9f);
+    Color c = heat > 0.6f ? mix(outer, hot, (heat - 0.6f) / 0.4f) : mix(scale(outer, 0.55f), outer, heat / 0.6f);
+    float a = 0.6f + 0.4f * heat;
+    a *= 1 - 0.45f * smoothstep(0.8f, 1.0f, edge);
+    return Color{c.r, c.g, c.b, clamp01(a)};
+  });
+  return img;
+}
+
 // The pool of light under a player. The square is 50 units wide, so the
 // pool keeps to the middle: full strength out to about 0.6 units (just past
 // the character's outline), fading out by 1.7 units. White, so that each
@@ -426,6 +444,8 @@ void addTextures(MediaSet& media) {
   media.add("Maps/blix\xC4\x8C.bmp", encodeBmp32(particle(rgb(255, 150, 30), rgb(200, 30, 0), 101)));
   media.add("Maps/blixM.bmp", encodeBmp32(particle(rgb(80, 170, 255), rgb(20, 40, 220), 102)));
   media.add("Maps/light.dds", encodeDds(lightGlow(), DdsFormat::Bgra32));
+  media.add("Maps/plamenC.dds", encodeDds(floorFlame(rgb(235, 50, 20), rgb(255, 220, 110), 103), DdsFormat::Bgra32));
+  media.add("Maps/plamenM.dds", encodeDds(floorFlame(rgb(40, 90, 255), rgb(180, 235, 255), 104), DdsFormat::Bgra32));
   media.add("Maps/inventar/zvitoklogo.bmp", encodeBmp24(scrollIcon()));
   media.add("Maps/ram.dds", encodeDds(inventoryFrame(), DdsFormat::Bgra32));
   media.add("Maps/len01.dds", encodeDds(lensRing(), DdsFormat::Bgra32));
