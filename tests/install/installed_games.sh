@@ -17,6 +17,10 @@ set -euo pipefail
 kind=$1
 build=$(cd "$2" && pwd)
 
+for tool in desktop-file-validate appstreamcli lintian man identify; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (deps/install.txt)"; exit 1; }
+done
+
 work=$(mktemp -d /tmp/zeraded-installed.XXXXXX)
 pid=
 cleanup() {
@@ -40,9 +44,10 @@ case "$kind" in
     cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
     deb=$(ls "$work"/package/*.deb)
     # Every error lintian finds fails the test; its warnings are listed in the README.
-    lintian "$deb" >"$work/lintian.txt" 2>&1 || true
+    status=0
+    lintian "$deb" >"$work/lintian.txt" 2>&1 || status=$?
     cat "$work/lintian.txt"
-    ! grep -q '^E: ' "$work/lintian.txt" || { echo "lintian reports errors"; exit 1; }
+    [ "$status" = 0 ] && ! grep -q '^E: ' "$work/lintian.txt" || { echo "lintian reports errors (status $status)"; exit 1; }
     ! dpkg-deb -c "$deb" | grep -q ' \./usr/bin/blix' || { echo "the package has /usr/bin links"; exit 1; }
     dpkg-deb -x "$deb" "$root" ;;
   *) echo "unknown kind $kind"; exit 2 ;;
