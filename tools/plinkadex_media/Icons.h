@@ -14,5 +14,7 @@ inline constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
 Canvas game_icon(int size);
 // RGBA PNG of a canvas.
 std::vector<std::uint8_t> encode_png(const Canvas& canvas);
+// PNG of 8-bit pixels, rows packed, 3 (RGB) or 4 (RGBA) channels.
+std::vector<std::uint8_t> encode_png(int width, int height, int channels, const std::vector<std::uint8_t>& pixels);
 
 }  // namespace plinkmedia
