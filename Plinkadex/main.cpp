@@ -1,7 +1,7 @@
-// Plinkadex: a one-player brick-breaker. Its folder holds sprites/, fonts/, sounds/, music/
-// and maps/, found beside the program whatever folder it is started from; "options.dat" and
-// "highscores.dat" are kept there too, or in the user's data folder when the program's
-// folder cannot be written. An optional argument names a map title to play at once.
+// Plinkadex: a one-player brick-breaker. Its data folder holds sprites/, fonts/, sounds/,
+// music/ and maps/, found beside the program (or in an install's games data folder) whatever
+// folder it is started from; "options.dat" and "highscores.dat" are kept there too, or in the
+// user's data folder when that folder cannot be written. An optional argument names a map title to play at once.
 #include <SDL.h>
 
 #include <cstdio>

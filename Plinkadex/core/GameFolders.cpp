@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "Files.h"
 
 namespace plinkadex {
@@ -29,17 +31,26 @@ std::string UserDataFolder(const char* xdgDataHome, const char* home) {
   return base + "/zeraded/plinkadex/";
 }
 
+std::string DataFolder(const std::string& programFolder) {
+  struct stat info {};
+  if (stat((programFolder + "sprites").c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return programFolder;
+  const std::string installed =
+      std::filesystem::path(programFolder + "../../../../share/games/zeraded/plinkadex/").lexically_normal().string();
+  if (stat((installed + "sprites").c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return installed;
+  return programFolder;
+}
+
 GameFolders ChooseGameFolders(const std::string& programFolder, const std::string& userFolder) {
   GameFolders f;
-  f.data = programFolder;
-  if (FolderWritable(programFolder) || userFolder.empty()) {
-    f.saves = programFolder;
-    f.readSaves = {programFolder};
+  f.data = DataFolder(programFolder);
+  if (FolderWritable(f.data) || userFolder.empty()) {
+    f.saves = f.data;
+    f.readSaves = {f.data};
     return f;
   }
   MakeFolders(userFolder);
   f.saves = userFolder;
-  f.readSaves = {userFolder, programFolder};
+  f.readSaves = {userFolder, f.data};
   return f;
 }
 

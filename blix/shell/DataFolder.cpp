@@ -71,6 +71,16 @@ std::string user_data_folder(const std::string& game)
     return with_slash(home) + ".local/share/zeraded/" + game + "/";
 }
 
+std::string media_home(const std::string& program_folder)
+{
+    std::error_code error;
+    if (fs::is_directory(program_folder + "media", error))
+        return program_folder;
+    const std::string installed =
+        with_slash(fs::path(program_folder + "../../../../share/games/zeraded/blix/").lexically_normal().string());
+    return fs::is_directory(installed + "media", error) ? installed : program_folder;
+}
+
 bool folder_is_writable(const std::string& folder)
 {
     std::error_code error;

@@ -15,6 +15,14 @@ namespace blix {
 // folder is known. Nothing is created.
 std::string user_data_folder(const std::string& game);
 
+// The folder that holds media/ for a program whose file is in
+// `program_folder`: that folder itself when media/ is beside the program (the
+// build tree), else the games data folder of an install laid out as
+// distributions lay out games, P/share/games/zeraded/blix/ for a program in
+// P/lib/games/zeraded/blix/. Ends in '/'; `program_folder` when neither has
+// media/.
+std::string media_home(const std::string& program_folder);
+
 // Whether files can be made in `folder` by this process.
 bool folder_is_writable(const std::string& folder);
 

@@ -38,14 +38,15 @@ int main(int argc, char** argv)
     const std::string path = folder + "dll/Quarvik_C_dll.so";
     if (!blix::load_quarvik(path, blix::quarvik(), error))
         return refuse_to_start(error);
+    const std::string home = blix::media_home(folder);
     std::error_code missing;
-    if (!std::filesystem::is_directory(folder + "media", missing))
-        return refuse_to_start("the media folder " + folder + "media/ is missing");
+    if (!std::filesystem::is_directory(home + "media", missing))
+        return refuse_to_start("the media folder " + home + "media/ is missing");
 
-    // The program's own folder, or the user's data folder when it is read-only;
+    // The folder of the media, or the user's data folder when it is read-only;
     // never the folder blix happened to be started from.
-    const std::string data = blix::choose_data_folder(folder, blix::user_data_folder("blix"));
-    blix::Set_Data_Folders(folder, data.empty() ? folder : data);
+    const std::string data = blix::choose_data_folder(home, blix::user_data_folder("blix"));
+    blix::Set_Data_Folders(home, data.empty() ? home : data);
     if (chdir(blix::Data_Folder().c_str()) != 0)
         return refuse_to_start("cannot enter the folder " + blix::Data_Folder());
     // What an editor's save killed half-way left in the folders the editors save to.
@@ -72,7 +73,7 @@ int main(int argc, char** argv)
     std::string pad_error;
     const std::unique_ptr<blix::Gamepads> pads = blix::create_sdl_gamepads(pad_error);
     blix::set_active_gamepads(pads.get());
-    const int status = blix::Main(*window, command_line, folder);
+    const int status = blix::Main(*window, command_line, home);
     blix::set_active_gamepads(nullptr);
     return status;
 }

@@ -23,8 +23,9 @@ int main()
         std::fprintf(stderr, "blix_showcase: %s\n", error.c_str());
         return 1;
     }
-    const std::string data = blix::choose_data_folder(folder, blix::user_data_folder("blix"));
-    blix::Set_Data_Folders(folder, data.empty() ? folder : data);
+    const std::string home = blix::media_home(folder);
+    const std::string data = blix::choose_data_folder(home, blix::user_data_folder("blix"));
+    blix::Set_Data_Folders(home, data.empty() ? home : data);
     if (chdir(blix::Data_Folder().c_str()) != 0) {
         std::fprintf(stderr, "blix_showcase: cannot enter the folder %s\n", blix::Data_Folder().c_str());
         return 1;
@@ -34,5 +35,5 @@ int main()
         std::fprintf(stderr, "blix_showcase: %s\n", error.c_str());
         return 1;
     }
-    return blix::Run_Showcase(*window, folder);
+    return blix::Run_Showcase(*window, home);
 }

@@ -70,6 +70,21 @@ TEST_F(DataFolders, AWritableProgramFolderIsTheDataFolderElseTheUsersIsMade)
     EXPECT_EQ(choose_data_folder(gone, (root / "file" / "blix").string()), "") << "nowhere to write";
 }
 
+TEST_F(DataFolders, TheMediaAreBesideTheProgramElseInTheInstallsGamesDataFolder)
+{
+    // An install: the program in P/lib/games/zeraded/blix/, its media in
+    // P/share/games/zeraded/blix/media/.
+    const std::string installed = (root / "P" / "lib" / "games" / "zeraded" / "blix").string() + "/";
+    const std::string share = (root / "P" / "share" / "games" / "zeraded" / "blix").string() + "/";
+    fs::create_directories(installed);
+    EXPECT_EQ(media_home(installed), installed) << "no media anywhere: the program's folder is named";
+    fs::create_directories(share + "media");
+    EXPECT_EQ(media_home(installed), share);
+    // The build tree: media/ beside the program wins.
+    fs::create_directories(installed + "media");
+    EXPECT_EQ(media_home(installed), installed);
+}
+
 TEST_F(DataFolders, SavesGoBelowTheDataFolderAndItsCopiesAreReadFirst)
 {
     const std::string data = (root / "data").string() + "/";

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# An installed blix runs from a read-only prefix: its program folder cannot be
-# written, so its log goes to the player's data folder, and Escape on the
-# menu ends it with status 0; so does the installed showcase. The installed Plinkadex then runs from the same
-# prefix and, asked to quit, keeps its options in the player's data folder.
+# The installed games, laid out as distributions lay out games: the layout,
+# the desktop entries, icons, AppStream data and manual pages pass the
+# distribution's own checkers, and the Debian package passes lintian without
+# an error. Then an installed blix runs from a read-only prefix: its program
+# folder cannot be written, so its log goes to the player's data folder, and
+# Escape on the menu ends it with status 0; so does the installed showcase. The
+# installed Plinkadex then runs from the same prefix and, asked to quit, keeps
+# its options in the player's data folder.
 # The trees are made in a temporary folder; only CMake's install manifest is
 # left in the build folder.
 #   installed_games.sh install BUILD_DIR   tree from `cmake --install BUILD_DIR --prefix ...`
 #   installed_games.sh deb BUILD_DIR       tree unpacked from the Debian package `cpack -G DEB` makes
-# Needs a display (xvfb-run); without one it reports a skip (status 77).
+# Needs a display (xvfb-run) to start the games; without one it checks the
+# files only and reports a skip (status 77).
 set -euo pipefail
 kind=$1
 build=$(cd "$2" && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+for tool in desktop-file-validate appstreamcli lintian man identify; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing (deps/install.txt)"; exit 1; }
+done
 
 work=$(mktemp -d /tmp/zeraded-installed.XXXXXX)
 pid=
@@ -23,26 +31,66 @@ cleanup() {
 trap cleanup EXIT
 chmod 755 "$work"
 root="$work/root"
+usr="$root/usr"
 
 case "$kind" in
   install)
-    cmake --install "$build" --prefix "$root/usr" >/dev/null ;;
+    cmake --install "$build" --prefix "$usr" >/dev/null
+    # A prefix install keeps links in bin/ to the programs in games/.
+    for name in blix blix_showcase Plinkadex; do
+      [ "$(readlink "$usr/bin/$name")" = "../games/$name" ] || { echo "bin/$name is not a link to ../games/$name"; exit 1; }
+    done ;;
   deb)
     cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null
     deb=$(ls "$work"/package/*.deb)
-    contents=$(dpkg-deb -c "$deb")
-    for f in ./usr/bin/blix ./usr/bin/blix_showcase ./usr/bin/Plinkadex ./usr/lib/zeraded/blix/dll/Quarvik_C_dll.so \
-             ./usr/lib/zeraded/blix/media/Maps/plocha/UVOD.bmp ./usr/lib/zeraded/plinkadex/sprites/; do
-      grep -q " $f" <<<"$contents" || { echo "the package lacks $f"; exit 1; }
-    done
+    # Every error lintian finds fails the test; its warnings are listed in the README.
+    status=0
+    lintian "$deb" >"$work/lintian.txt" 2>&1 || status=$?
+    cat "$work/lintian.txt"
+    [ "$status" = 0 ] && ! grep -q '^E: ' "$work/lintian.txt" || { echo "lintian reports errors (status $status)"; exit 1; }
+    ! dpkg-deb -c "$deb" | grep -q ' \./usr/bin/blix' || { echo "the package has /usr/bin links"; exit 1; }
     dpkg-deb -x "$deb" "$root" ;;
   *) echo "unknown kind $kind"; exit 2 ;;
 esac
 
-program="$root/usr/lib/zeraded/blix"
-[ -L "$root/usr/bin/blix" ] || { echo "usr/bin/blix is not a link"; exit 1; }
-[ -x "$program/blix" ] && [ -f "$program/dll/Quarvik_C_dll.so" ] && [ -d "$program/media/Maps" ] ||
-  { echo "the program folder is incomplete"; ls -R "$program" | head; exit 1; }
+# The layout: programs through games/, their real files and the collision
+# library below lib/games/zeraded/, data below share/games/zeraded/.
+for f in games/blix games/blix_showcase games/Plinkadex; do
+  [ -L "$usr/$f" ] || { echo "usr/$f is not a link"; exit 1; }
+done
+for f in lib/games/zeraded/blix/blix lib/games/zeraded/blix/blix_showcase lib/games/zeraded/plinkadex/Plinkadex bin/xinfo; do
+  [ -f "$usr/$f" ] && [ -x "$usr/$f" ] || { echo "usr/$f is not an installed program"; exit 1; }
+done
+for f in lib/games/zeraded/blix/dll/Quarvik_C_dll.so share/games/zeraded/blix/media/Maps/plocha/UVOD.bmp \
+         share/games/zeraded/plinkadex/sprites/hud.bmp share/games/zeraded/plinkadex/maps \
+         share/doc/zeraded/copyright share/doc/zeraded/changelog.gz; do
+  [ -e "$usr/$f" ] || { echo "usr/$f is missing"; ls -R "$usr" | head -40; exit 1; }
+done
+[ -z "$(find "$usr/lib" -name media -o -name sprites)" ] || { echo "data below lib/"; exit 1; }
+
+# Desktop entries, icons, AppStream data.
+for id in invalid.zeraded.blix invalid.zeraded.blix_showcase invalid.zeraded.plinkadex; do
+  desktop-file-validate "$usr/share/applications/$id.desktop" || { echo "$id.desktop is not valid"; exit 1; }
+  for size in 16 32 48 64 128 256; do
+    icon="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+    [ "$(identify -format '%m %w %h' "$icon" 2>/dev/null)" = "PNG $size $size" ] || { echo "no $size px icon $icon"; exit 1; }
+  done
+done
+grep -q '^Exec=blix /E$' "$usr/share/applications/invalid.zeraded.blix.desktop" || { echo "no editors action"; exit 1; }
+for id in invalid.zeraded.blix invalid.zeraded.plinkadex; do
+  appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || { echo "$id.metainfo.xml is not valid"; exit 1; }
+done
+
+# Each manual page renders without a warning, as lintian renders them.
+for page in man6/blix.6.gz man6/blix_showcase.6.gz man6/Plinkadex.6.gz man1/xinfo.1.gz; do
+  warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/$page" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || { echo "$page: $warnings"; exit 1; }
+done
+LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$usr/share/man/man6/blix.6.gz" | grep -q 'two-player 3D arena bomb game' ||
+  { echo "man -l does not show blix(6)"; exit 1; }
+echo "$kind: layout, desktop entries, icons, AppStream data and manual pages checked"
+
+[ -n "${DISPLAY:-}" ] || { echo "no display: the games were not started"; exit 77; }
 
 # The player: a home of their own, started from some other folder that has a
 # "log.txt" of its own. root ignores missing write permission, so as root
@@ -107,7 +155,7 @@ escape_ends() {
 
 cd "$start_in"
 env -u XDG_DATA_HOME HOME="$home" BLIX_MESSAGE_BOX=stderr "${as_player[@]}" \
-  "$root/usr/bin/blix" 2>"$work/stderr.txt" &
+  "$usr/games/blix" 2>"$work/stderr.txt" &
 pid=$!
 
 window=$(timeout 20 xdotool search --sync --pid "$pid" --name ZERADED | head -n 1) ||
@@ -123,8 +171,7 @@ written=$(find "$root" -newer "$work/stderr.txt" -print)
 echo "$kind: blix ran from a read-only prefix; its log is in $data"
 
 # The showcase beside it, through its own link, the same way.
-[ -L "$root/usr/bin/blix_showcase" ] && [ -x "$program/blix_showcase" ] || { echo "the showcase is not installed"; exit 1; }
-env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$root/usr/bin/blix_showcase" 2>"$work/showcase.txt" &
+env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$usr/games/blix_showcase" 2>"$work/showcase.txt" &
 pid=$!
 window=$(timeout 20 xdotool search --sync --pid "$pid" --name 'blix showcase' | head -n 1) ||
   { echo "no showcase window"; cat "$work/showcase.txt"; exit 1; }
@@ -137,9 +184,7 @@ echo "$kind: blix_showcase ran from the same prefix"
 
 # Plinkadex from the same prefix. SDL turns SIGTERM into a quit request, and
 # the game's shut-down writes "options.dat".
-[ -x "$root/usr/bin/Plinkadex" ] && [ -d "$root/usr/lib/zeraded/plinkadex/maps" ] ||
-  { echo "the Plinkadex folder is incomplete"; exit 1; }
-env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$root/usr/bin/Plinkadex" 2>"$work/plinkadex.txt" &
+env -u XDG_DATA_HOME HOME="$home" "${as_player[@]}" "$usr/games/Plinkadex" 2>"$work/plinkadex.txt" &
 pid=$!
 timeout 20 xdotool search --sync --pid "$pid" --name Plinkadex >/dev/null ||
   { echo "no Plinkadex window"; cat "$work/plinkadex.txt"; exit 1; }

@@ -136,6 +136,22 @@ TEST(Program, FindsItsDataBesideItselfFromAnyFolderAndThroughALink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.dir), fs::directory_iterator()), 1);  // the link alone
 }
 
+TEST(Program, InstalledFindsItsDataInTheGamesDataFolderAndSavesThere) {
+  // P/lib/games/zeraded/plinkadex/Plinkadex with its data in P/share/games/zeraded/plinkadex/,
+  // started through P/games/Plinkadex.
+  Folder prefix, elsewhere;
+  const fs::path program = prefix.dir / "lib" / "games" / "zeraded" / "plinkadex";
+  const fs::path data = prefix.dir / "share" / "games" / "zeraded" / "plinkadex";
+  fs::create_directories(program);
+  fs::create_directories(prefix.dir / "games");
+  WriteFixtureMedia(data);
+  const fs::path exe = Install(program);
+  fs::create_symlink("../lib/games/zeraded/plinkadex/Plinkadex", prefix.dir / "games" / "Plinkadex");
+  EXPECT_EQ(RunAndQuit(prefix.dir / "games" / "Plinkadex", elsewhere.dir, "go easy on me"), 0);
+  EXPECT_EQ(ReadAll(data / "options.dat").size(), 7u);
+  EXPECT_FALSE(fs::exists(program / "options.dat"));
+}
+
 TEST(Program, FifoInPlaceOfAMapOrASoundDoesNotBlock) {
   Folder f;
   WriteFixtureMedia(f.dir);

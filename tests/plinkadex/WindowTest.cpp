@@ -275,11 +275,19 @@ TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
     DrawText(s, fonts.menu, 198, 299, "get ready");
   };
   const SDL_Rect readyRegion{80 + 160, 280, 160, 60};
-  bool lost = false;
+  bool lost = false, frameKept = false;
   const auto deadline = std::chrono::steady_clock::now() + 150s;
   while (!lost && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(700ms);
     if (!Screenshot(shot)) continue;
+    if (!frameKept) {
+      // The first frame of play stays in the build tree: the store screenshots are made from it.
+      std::error_code error;
+      fs::create_directories(PLINKADEX_PLAY_FRAMES_DIR, error);
+      fs::copy_file(work_ / "shot.ppm", fs::path(PLINKADEX_PLAY_FRAMES_DIR) / "play.ppm",
+                    fs::copy_options::overwrite_existing, error);
+      frameKept = true;
+    }
     int c1 = 0, c2 = 0;
     lost = expected.Mismatch(shot, hudRegion, hud(2), &c1) < 0.01 &&
            expected.Mismatch(shot, readyRegion, getReady, &c2) < 0.01;

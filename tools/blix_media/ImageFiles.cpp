@@ -159,7 +159,9 @@ Bytes encodeDds(const Image& img, DdsFormat format) {
   return b;
 }
 
-Bytes encodePng(const Image& img) {
+namespace {
+
+Bytes encodePngChannels(const Image& img, int channels) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -174,16 +176,18 @@ Bytes encodePng(const Image& img) {
         o->insert(o->end(), data, data + len);
       },
       nullptr);
-  png_set_IHDR(png, info, img.width(), img.height(), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, img.width(), img.height(), 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<uint8_t> row(static_cast<size_t>(img.width()) * 3);
+  std::vector<uint8_t> row(static_cast<size_t>(img.width()) * channels);
   for (int y = 0; y < img.height(); ++y) {
     for (int x = 0; x < img.width(); ++x) {
       const Color& c = img.at(x, y);
-      row[x * 3] = to8(c.r);
-      row[x * 3 + 1] = to8(c.g);
-      row[x * 3 + 2] = to8(c.b);
+      uint8_t* px = &row[static_cast<size_t>(x) * channels];
+      px[0] = to8(c.r);
+      px[1] = to8(c.g);
+      px[2] = to8(c.b);
+      if (channels == 4) px[3] = to8(c.a);
     }
     png_write_row(png, row.data());
   }
@@ -191,6 +195,11 @@ Bytes encodePng(const Image& img) {
   png_destroy_write_struct(&png, &info);
   return out;
 }
+
+}  // namespace
+
+Bytes encodePng(const Image& img) { return encodePngChannels(img, 3); }
+Bytes encodePngRgba(const Image& img) { return encodePngChannels(img, 4); }
 
 DecodeResult decodeBmp(const Bytes& file) {
   Cursor c{file};

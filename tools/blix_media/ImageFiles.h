@@ -23,6 +23,8 @@ Bytes encodeBmp32(const Image& img);
 // DDS without mip maps; Dxt formats need width and height divisible by 4.
 Bytes encodeDds(const Image& img, DdsFormat format);
 Bytes encodePng(const Image& img);
+// The same with the alpha channel kept.
+Bytes encodePngRgba(const Image& img);
 
 struct DecodeResult {
   std::optional<Image> image;

@@ -1,13 +1,12 @@
 #include "Preview.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
 #include <string>
 
+#include "Icons.h"
 #include "Palette.h"
 #include "Sprites.h"
 
@@ -69,21 +68,7 @@ class Sheet {
     blit(img, 0, 0, img.width, img.height, x, y, key, scale);
   }
 
-  std::vector<std::uint8_t> png() const {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w_);
-    image.height = static_cast<png_uint_32>(h_);
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb_.data(), 0, nullptr))
-      throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb_.data(), 0, nullptr))
-      throw std::runtime_error(std::string("PNG encoding failed: ") + image.message);
-    out.resize(size);
-    return out;
-  }
+  std::vector<std::uint8_t> png() const { return encode_png(w_, h_, 3, rgb_); }
 
  private:
   int w_, h_;
