@@ -16,6 +16,9 @@ enum class RoundEndOutcome {
     FrontEnd    // Return_To_Front_End was called: back to the menu
 };
 
+// What a pass of the settings page came to.
+enum class SettingsPageOutcome { Same, Changed, Leave };
+
 struct GameHooks {
     // Front end.
     std::function<void()> Load_Game_Assets;
@@ -31,6 +34,13 @@ struct GameHooks {
     // Menu keys beyond the menu's own (the computer opponent's "6"), read at
     // every key poll of the menu; true when the picture changed.
     std::function<bool()> Menu_Keys;
+    // The settings page (menu key "9"): built once when it opens; its keys,
+    // read at every pass while it shows, tell whether it stays (and whether
+    // its picture changed) or goes back to the menu; its text is drawn over
+    // the overlays whenever the page is presented.
+    std::function<void()> Show_Settings;
+    std::function<SettingsPageOutcome()> Settings_Keys;
+    std::function<void()> Draw_Settings;
     // Keys given by other devices than the keyboard (gamepads): true once per
     // press of what stands for the key of that name ("Quarvik_1"...).
     std::function<bool(const std::string& name)> Other_Key_Pressed;
@@ -49,6 +59,8 @@ struct GameHooks {
     std::function<void()> Draw_Bomb_Scene;
     std::function<void(int player)> Draw_Floor_Light;
     std::function<void()> Update_Particles;
+    // The particles as they stand, not moved (a paused match).
+    std::function<void()> Draw_Particles;
     std::function<void()> Editor_Overlays;
     // Runs the editor windows' waiting events, after the main window's.
     std::function<void()> Pump_Editor_Windows;

@@ -5,6 +5,7 @@
 #include "QuarvikLibrary.h"
 #include "SdlGamepads.h"
 #include "SdlWindow.h"
+#include "Settings.h"
 #include "SubMain.h"
 
 #include <unistd.h>
@@ -46,6 +47,9 @@ int main(int argc, char** argv)
     blix::Set_Data_Folders(folder, data.empty() ? folder : data);
     if (chdir(blix::Data_Folder().c_str()) != 0)
         return refuse_to_start("cannot enter the folder " + blix::Data_Folder());
+
+    // The player's choices; without a settings file the game plays as it always has.
+    blix::Load_Settings(blix::Settings_Path());
 
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

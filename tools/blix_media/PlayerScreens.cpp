@@ -49,7 +49,7 @@ Image controlsStrip(const Font& plain) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) img.at(x, y) = mix(rgb(20, 18, 34), rgb(8, 8, 16), y / float(h));
   const std::string text =
-      "6: modrý človek / počítač  ·  Gamepad: A, X, Y aréna 1, 2, 3 · LB režim · RB počítač · Back koniec · "
+      "6: modrý človek / počítač  ·  9: nastavenia  ·  v hre P pauza, M zvuk  ·  Gamepad: A, X, Y aréna 1, 2, 3 · LB režim · RB počítač · Back koniec · "
       "v hre kríž alebo páčka, A bomba";
   plain.draw(img, text, w / 2.0f, 12.5f, plainStyle(fitText(plain, text, 11, w - 12), rgb(235, 225, 200)), Align::Centre);
   return img;
