@@ -161,17 +161,17 @@ bool players_share_a_key(const Settings& s)
 void settle_conflicts(Settings& s, const std::string& file_name, std::vector<std::string>& problems)
 {
     const Settings defaults;
-    const auto reset = [&](int q) {
+    const auto reset = [&](int q, const char* why) {
         s.keys[q] = defaults.keys[q];
-        problems.push_back(file_name + ": " + (q == 0 ? "red" : "blue") +
-                           " has a key bound twice; that player's keys are the defaults");
+        problems.push_back(file_name + ": " + (q == 0 ? "red" : "blue") + why +
+                           "; that player's keys are the defaults");
     };
     for (int q = 0; q < 2; ++q)
         if (has_duplicate(s.keys[q]))
-            reset(q);
+            reset(q, " has one key for two actions");
     for (int q : {1, 0})
         if (players_share_a_key(s) && s.keys[q] != defaults.keys[q])
-            reset(q);
+            reset(q, q == 1 ? " has a key of red" : " has a key of blue");
 }
 
 } // namespace
