@@ -159,7 +159,7 @@ void Draw_Settings_Screen()
         Draw_Text(titles[q], 80, left);
         for (int a = 0; a < kActionCount; ++a)
             Draw_Text(key_line(q, a), 104 + kLineHeight * static_cast<float>(a), left);
-        Draw_Text("pad: kríž/páčka, A bomba", 104 + kLineHeight * static_cast<float>(kActionCount), left + 16);
+        Draw_Text("pad: kríž, páčka, A", 104 + kLineHeight * static_cast<float>(kActionCount), left + 16);
     }
     const auto mark = [&p](int line) { return std::string(p.line == line ? "> " : "  "); };
     std::string bar(static_cast<std::size_t>(s.volume), '#');
@@ -174,7 +174,8 @@ void Draw_Settings_Screen()
     Draw_Text(mark(kLineOpponent) + "počítač    " + opponent_word(s.opponent), top + 4 * kLineHeight, 40);
     if (!p.message.empty())
         Draw_Text(p.message, top + 6 * kLineHeight, 40);
-    Draw_Text("šípky: výber   Enter: zmeniť   vľavo/vpravo: hodnota   Esc: späť", 440, 20);
+    Draw_Text("šípky hore/dole: výber   Enter: zmeniť", 414, 40);
+    Draw_Text("vľavo/vpravo: hodnota    Esc: späť", 436, 40);
 }
 
 int Settings_Screen_Line() { return page().line; }
