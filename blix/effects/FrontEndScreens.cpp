@@ -6,6 +6,7 @@
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Help.h"
+#include "SettingsScreen.h"
 
 namespace blix {
 
@@ -69,6 +70,7 @@ void Install_Overlay_Hooks()
         h.Show_Intro = Show_Intro_Screen;
     if (!h.Show_Authors)
         h.Show_Authors = Show_Authors_Screen;
+    Install_Settings_Screen();
     // Textures go with the device: release them before it, after any other release.
     auto previous = h.Release_Assets;
     h.Release_Assets = [previous] {

@@ -10,7 +10,7 @@ namespace blix {
 // and texture manager (made again when the device was replaced).
 Manazer_Objektov_2D& Overlays();
 
-// Sets the shell's overlay hooks and the intro and authors screens.
+// Sets the shell's overlay hooks and the intro, authors and settings screens.
 void Install_Overlay_Hooks();
 // The front-end screens: one frame drawn after building each.
 void Show_Intro_Screen();

@@ -26,6 +26,8 @@ constexpr int kPatience = 400;
 constexpr int kGiveUpFor = 300;
 // A hunt goal is chosen again this often: the other player moves.
 constexpr int kHuntRefresh = 25;
+// Passes the easy player stands before it follows a new plan (at most).
+constexpr int kEasyHesitation = 40;
 
 int distance(Cell a, Cell b) { return std::abs(a.x - b.x) + std::abs(a.z - b.z); }
 
@@ -158,8 +160,37 @@ PlayerControls ComputerPlayer::decide()
 {
     ArenaView view;
     view.read();
-    return decide(view, Players[static_cast<std::size_t>(player_)].position,
-                  Players[static_cast<std::size_t>(1 - player_)].position);
+    const Aim aim_before = aim_;
+    const Cell goal_before = goal_;
+    PlayerControls c = decide(view, Players[static_cast<std::size_t>(player_)].position,
+                              Players[static_cast<std::size_t>(1 - player_)].position);
+    // The easy player is slow to act on a new plan and now and then walks to
+    // a crate without bombing it; escaping a blast is never put off.
+    if (level_ != Opponent::Easy || aim_ == Aim::Flee) {
+        hesitation_ = 0;
+        return c;
+    }
+    // It only stops on a cell's middle, never between two cells.
+    const Vector3& at = Players[static_cast<std::size_t>(player_)].position;
+    const bool centred = std::fabs(at.x - std::round(at.x)) < 0.1f && std::fabs(at.z - std::round(at.z)) < 0.1f;
+    if (!centred)
+        hesitation_ = 0;
+    else if (aim_ != aim_before || goal_.x != goal_before.x || goal_.z != goal_before.z)
+        hesitation_ = std::uniform_int_distribution<int>(kEasyHesitation / 2, kEasyHesitation)(random_);
+    if (hesitation_ > 0) {
+        --hesitation_;
+        return {};
+    }
+    if (c.bomb && random_() % 3 == 0)
+        c.bomb = false;
+    return c;
+}
+
+void ComputerPlayer::set_level(Opponent level)
+{
+    level_ = level;
+    // Hard lays the bombs that shut the other player in first.
+    trap_value_ = level == Opponent::Hard ? 9 : 4;
 }
 
 PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& position, const Vector3& opponent)
@@ -257,7 +288,7 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
             if (view.bomb_at(c) || !safe_to_stay(view, c, static_cast<float>(steps) * t, kMargin))
                 continue;
             view.blast_cells(c, Blast_Range[p], Pierce[p], blast_, new_crates);
-            const int value = std::min(new_crates, 3) + (opponent_in(blast_) ? 4 : 0);
+            const int value = std::min(new_crates, 3) + (opponent_in(blast_) ? trap_value_ : 0);
             if (value > 0)
                 candidates.push_back({static_cast<float>(steps) - 1.5f * static_cast<float>(value) + jitter(random_), i});
         }

@@ -13,6 +13,7 @@
 
 #include "ArenaView.h"
 #include "PlayerControls.h"
+#include "Settings.h"
 
 namespace blix {
 
@@ -26,8 +27,14 @@ public:
     void forget_plan();
     int player() const { return player_; }
 
-    // This pass's controls, from the arena as it stands now.
+    // This pass's controls, from the arena as it stands now, played at the
+    // level set (normal unless set).
     PlayerControls decide();
+    // Easy reacts later to a new plan and sometimes walks on without a bomb;
+    // hard values bombs that trap the other player higher. Every level keeps
+    // out of the blasts it foresees.
+    void set_level(Opponent level);
+    Opponent level() const { return level_; }
     // The same from an arena already read (tests, benchmarks).
     PlayerControls decide(const ArenaView& view, const Vector3& position, const Vector3& opponent);
 
@@ -64,6 +71,9 @@ private:
 
     int player_;
     std::mt19937 random_;
+    Opponent level_ = Opponent::Normal;
+    int trap_value_ = 4;       // what catching the other player in a blast is worth, in crates
+    int hesitation_ = 0;       // passes the easy player still stands
     Aim aim_ = Aim::Wait;
     ArenaView::Cell goal_{};
     bool has_goal_ = false;

@@ -37,6 +37,7 @@ void Install_Game_Hooks()
     };
     h.Draw_Blast_Flames = Update_Blast_Flames;
     h.Update_Particles = [] { Particles().UpdateParticle(); };
+    h.Draw_Particles = [] { Particles().Render_Particles(); };
     h.Draw_Head_Up_Display = Draw_Head_Up_Display;
     h.Release_Level = Release_Level;
     // The characters and the level mesh go before the textures and the device.

@@ -12,6 +12,7 @@
 #include "PlayerControls.h"
 #include "QuarvikLibrary.h"
 #include "Scena_3D.h"
+#include "Settings.h"
 #include "SubMain.h"
 #include "view_frustum.h"
 
@@ -26,19 +27,6 @@ float Bomb_Cooldown = 0;
 std::function<float()> Game_Random = [] { return Rnd(); };
 
 namespace {
-
-struct PlayerKeys {
-    const char* bomb;
-    const char* up;
-    const char* down;
-    const char* left;
-    const char* right;
-};
-
-constexpr PlayerKeys kKeys[2] = {
-    {"Quarvik_RSHIFT", "Quarvik_UP", "Quarvik_DOWN", "Quarvik_LEFT", "Quarvik_RIGHT"},
-    {"Quarvik_SPACE", "Quarvik_W", "Quarvik_S", "Quarvik_A", "Quarvik_D"},
-};
 
 // One step from the player's position along `heading`: moves the player when
 // the cube around the candidate is free, or when what it meets in the main
@@ -90,16 +78,17 @@ void Update_Player(float q_value)
     if (q_value != 0.0f && q_value != 1.0f)
         return;
     const int q = q_value == 0.0f ? 0 : 1;
-    const PlayerKeys& k = kKeys[q];
+    // The keys the settings chose (today's keys unless a player changed them).
+    const auto& k = Current_Settings().keys[static_cast<std::size_t>(q)];
     PlayerControls c;
     if (Round_Over == kFalse) {
         // Standing still shows the idle frames; a move below switches to running.
         Anim_Prefix[static_cast<std::size_t>(q)] = "stand";
-        c.bomb = Key_Down(k.bomb);
-        c.up = Key_Down(k.up);
-        c.down = Key_Down(k.down);
-        c.left = Key_Down(k.left);
-        c.right = Key_Down(k.right);
+        c.bomb = Key_Code_Down(k[kActionBomb]);
+        c.up = Key_Code_Down(k[kActionUp]);
+        c.down = Key_Code_Down(k[kActionDown]);
+        c.left = Key_Code_Down(k[kActionLeft]);
+        c.right = Key_Code_Down(k[kActionRight]);
         if (const PlayerControlsSource& source = Player_Controls())
             c = source(q, c);
     }

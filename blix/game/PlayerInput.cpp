@@ -8,6 +8,7 @@
 #include "Help.h"
 #include "Manazer_Objektov_2D.h"
 #include "PadInput.h"
+#include "Settings.h"
 
 namespace blix {
 
@@ -89,6 +90,7 @@ void Install_Player_Hooks()
         if (setup)
             setup(level);
         Computer_Player().forget_plan();
+        Computer_Player().set_level(Current_Settings().opponent);
         Forget_Pad_Presses();
     };
     // A new run plays differently each time; tests seed it themselves.

@@ -37,6 +37,8 @@ void HeadlessWindow::pump_events(WindowEvents& events)
         case Queued::Down: events.on_mouse_down(q.button, q.x, q.y); break;
         case Queued::Up: events.on_mouse_up(q.button, q.x, q.y); break;
         case Queued::Move: events.on_mouse_move(q.x, q.y); break;
+        case Queued::Gained: events.on_focus(true); break;
+        case Queued::Lost: events.on_focus(false); break;
         }
     }
 }

@@ -31,6 +31,10 @@ public:
     // What the window showed was lost (uncovered, shown again, resized): the
     // next picture must be presented even if nothing in it changed.
     virtual void on_expose() {}
+    // The window got (true) or lost (false) the keyboard focus.
+    virtual void on_focus(bool gained) { (void)gained; }
+    // The player resized the window (not full screen) to width x height.
+    virtual void on_resize(int width, int height) { (void)width; (void)height; }
 };
 
 // Mouse buttons as the events report them.
@@ -62,6 +66,8 @@ public:
     // Plays a .wav file asynchronously, cutting off the sound that is playing.
     // A missing or unreadable file, or no audio device, is silence.
     virtual void play_sound(const std::string& path) = 0;
+    // Loudness of the sounds played from now on, 0 (silent) to 1 (as recorded).
+    virtual void set_volume(float volume) { (void)volume; }
     // Shows `text` with an OK button and waits for it to be dismissed.
     virtual void message_box(const std::string& caption, const std::string& text) = 0;
     // Milliseconds since some fixed moment, as the system's tick counter.
@@ -87,6 +93,7 @@ public:
     Keyboard& keyboard() override { return keyboard_; }
     void pump_events(WindowEvents& events) override;
     void play_sound(const std::string& path) override { sounds_.push_back(path); }
+    void set_volume(float volume) override { volume_ = volume; }
     void message_box(const std::string& caption, const std::string& text) override { messages_.push_back(text); }
     // Each reading of the clock moves it on by the tick step (0 by default).
     std::uint32_t tick_count() override
@@ -108,6 +115,7 @@ public:
     // Queued events are delivered at the next pump.
     void queue_close() { queued_.push_back({Queued::Close, 0, 0, 0}); }
     void queue_expose() { queued_.push_back({Queued::Uncovered, 0, 0, 0}); }
+    void queue_focus(bool gained) { queued_.push_back({gained ? Queued::Gained : Queued::Lost, 0, 0, 0}); }
     void queue_mouse_down(int button, float x, float y) { queued_.push_back({Queued::Down, button, x, y}); }
     void queue_mouse_up(int button, float x, float y) { queued_.push_back({Queued::Up, button, x, y}); }
     void queue_mouse_move(float x, float y) { queued_.push_back({Queued::Move, 0, x, y}); }
@@ -115,6 +123,7 @@ public:
     void set_on_pump(std::function<void()> hook) { on_pump_ = std::move(hook); }
 
     const std::vector<std::string>& sounds() const { return sounds_; }
+    float volume() const { return volume_; }
     const std::vector<std::string>& messages() const { return messages_; }
     bool shown() const { return shown_; }
     bool closed() const { return closed_; }
@@ -126,7 +135,7 @@ public:
 
 private:
     struct Queued {
-        enum Kind { Close, Uncovered, Down, Up, Move } kind;
+        enum Kind { Close, Uncovered, Down, Up, Move, Gained, Lost } kind;
         int button;
         float x, y;
     };
@@ -136,6 +145,7 @@ private:
     std::function<void()> on_pump_;
     std::vector<std::string> sounds_;
     std::vector<std::string> messages_;
+    float volume_ = 1.0f;
     std::uint32_t ticks_ = 1000;
     std::uint32_t tick_step_ = 0;
     std::uint64_t tick_reads_ = 0;

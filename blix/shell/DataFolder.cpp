@@ -56,9 +56,13 @@ std::string data_folder_place(const std::string& path)
 
 } // namespace
 
-std::string user_data_folder(const std::string& game)
+namespace {
+
+// $<variable>/zeraded/<game>/ for an absolute value of the variable, else
+// <home>/<below_home>/zeraded/<game>/.
+std::string user_folder(const char* variable, const char* below_home, const std::string& game)
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/')
         return with_slash(xdg) + "zeraded/" + game + "/";
     std::string home;
@@ -68,8 +72,14 @@ std::string user_data_folder(const std::string& game)
         home = account->pw_dir;
     if (home.empty())
         return {};
-    return with_slash(home) + ".local/share/zeraded/" + game + "/";
+    return with_slash(home) + below_home + "zeraded/" + game + "/";
 }
+
+} // namespace
+
+std::string user_data_folder(const std::string& game) { return user_folder("XDG_DATA_HOME", ".local/share/", game); }
+
+std::string user_config_folder(const std::string& game) { return user_folder("XDG_CONFIG_HOME", ".config/", game); }
 
 std::string media_home(const std::string& program_folder)
 {

@@ -14,6 +14,9 @@ namespace blix {
 // the same below the account's home folder. Ends in '/'; empty when no home
 // folder is known. Nothing is created.
 std::string user_data_folder(const std::string& game);
+// The same for the user's settings: $XDG_CONFIG_HOME/zeraded/<game>/, else
+// below $HOME/.config/.
+std::string user_config_folder(const std::string& game);
 
 // The folder that holds media/ for a program whose file is in
 // `program_folder`: that folder itself when media/ is beside the program (the

@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Globals.h"
+#include "PlayKeys.h"
 
 namespace blix {
 
@@ -28,6 +29,10 @@ void Form1::on_mouse_move(float x, float y)
 }
 
 void Form1::on_close() { Running = kFalse; }
+
+void Form1::on_focus(bool gained) { Game_Focus_Changed(gained); }
+
+void Form1::on_resize(int width, int height) { Remember_Window_Size(width, height); }
 
 Form1& form1()
 {

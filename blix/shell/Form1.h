@@ -14,6 +14,10 @@ public:
     void on_mouse_move(float x, float y) override;
     void on_close() override;
     void on_expose() override { redraw_requested_ = true; }
+    // A match pauses when the window loses the focus and goes on when it comes back.
+    void on_focus(bool gained) override;
+    // The window's new size is kept in the settings.
+    void on_resize(int width, int height) override;
 
     // A game pass has looked at the mouse: a press released before it was
     // seen may now be cleared.

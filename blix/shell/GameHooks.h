@@ -16,6 +16,9 @@ enum class RoundEndOutcome {
     FrontEnd    // Return_To_Front_End was called: back to the menu
 };
 
+// What a pass of the settings page came to.
+enum class SettingsPageOutcome { Same, Changed, Leave };
+
 struct GameHooks {
     // Front end.
     std::function<void()> Load_Game_Assets;
@@ -36,6 +39,13 @@ struct GameHooks {
     // and the menu's own keys (Escape too) are not read. `changed` asks for
     // the picture to be drawn again.
     std::function<bool(bool& changed)> Menu_Text_Box;
+    // The settings page (menu key "9"): built once when it opens; its keys,
+    // read at every pass while it shows, tell whether it stays (and whether
+    // its picture changed) or goes back to the menu; its text is drawn over
+    // the overlays whenever the page is presented.
+    std::function<void()> Show_Settings;
+    std::function<SettingsPageOutcome()> Settings_Keys;
+    std::function<void()> Draw_Settings;
     // Keys given by other devices than the keyboard (gamepads): true once per
     // press of what stands for the key of that name ("Quarvik_1"...).
     std::function<bool(const std::string& name)> Other_Key_Pressed;
@@ -56,6 +66,8 @@ struct GameHooks {
     // The flames on the floor where blasts reached, under the particles.
     std::function<void()> Draw_Blast_Flames;
     std::function<void()> Update_Particles;
+    // The particles as they stand, not moved (a paused match).
+    std::function<void()> Draw_Particles;
     std::function<void()> Editor_Overlays;
     // Runs the editor windows' waiting events, after the main window's.
     std::function<void()> Pump_Editor_Windows;

@@ -20,7 +20,7 @@ constexpr Truth kFalse = 0;
 constexpr Truth to_truth(bool b) { return b ? kTrue : kFalse; }
 
 // Front-end states.
-constexpr std::int32_t kStateLoad = 1, kStateMenu = 2, kStateStart = 3, kStateAuthors = 4;
+constexpr std::int32_t kStateLoad = 1, kStateMenu = 2, kStateStart = 3, kStateAuthors = 4, kStateSettings = 9;
 
 extern std::int32_t Game_State;
 extern std::uint8_t Selected_Level;

@@ -4,6 +4,7 @@
 #include "GameHooks.h"
 #include "Inicializacia.h"
 #include "KeyNames.h"
+#include "Settings.h"
 
 #include <clocale>
 #include <cmath>
@@ -84,7 +85,7 @@ void Draw_Line(const Vector3& start, const Vector3& end, float r, float g, float
 
 void Play_Sound(const std::string& name, float player)
 {
-    if ((player == 0.0f || player == 1.0f) && Main_Window)
+    if ((player == 0.0f || player == 1.0f) && Main_Window && !Current_Settings().mute)
         Main_Window->play_sound(Media_Paths.Sound + name + ".wav");
 }
 
@@ -106,6 +107,13 @@ bool Key_Down(const std::string& name)
         if (Key_State[static_cast<std::size_t>(i)] != 0 && name == Key_Name(i))
             return true;
     return false;
+}
+
+bool Key_Code_Down(std::uint8_t scan_code)
+{
+    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+        return false;
+    return scan_code != 0 && Key_State[scan_code] != 0;
 }
 
 void Update_Camera(Truth lock_x, Truth lock_y, Truth lock_z)

@@ -26,6 +26,8 @@ void Play_Sound(const std::string& name, float player);
 std::int32_t Float_To_Bits(float value);
 // True when a key whose name is exactly `name` is down (fresh keyboard read).
 bool Key_Down(const std::string& name);
+// True when the key of this scan code is down (fresh keyboard read).
+bool Key_Code_Down(std::uint8_t scan_code);
 
 // Builds the view from Camera_Position, Camera_Yaw and Camera_Pitch; a locked
 // axis gets its previous coordinate back after the view is built.

@@ -4,7 +4,9 @@
 #include "GameHooks.h"
 #include "Help.h"
 #include "Inicializacia.h"
+#include "PlayKeys.h"
 #include "QuarvikLibrary.h"
+#include "Settings.h"
 
 #include <chrono>
 #include <random>
@@ -100,6 +102,7 @@ void Return_To_Front_End()
     call_hook(hooks.Clear_Overlays);
     call_hook(hooks.Show_Intro);
     Game_State = kStateMenu;
+    Set_Game_Paused(false);
     Create_Font("Curier NEW", 14);
 }
 
@@ -114,10 +117,14 @@ bool Front_End_Loop()
     bool picture_changed = true;
     // Key 4 switches the mode once per press, however many polls see it held.
     bool mode_key_held = false;
+    // Escape that left the settings page does not also leave the menu.
+    bool escape_guard = false;
     form1().take_redraw_request();
     Tick_Now = Main_Window ? static_cast<float>(Main_Window->tick_count()) : 0.0f;
     for (;;) {
         Update_Frame_Timing(2);
+        if (Poll_Mute_Key() && Game_State == kStateSettings)
+            picture_changed = true;
         switch (Game_State) {
         case kStateLoad:
             call_hook(hooks.Load_Game_Assets);
@@ -166,9 +173,18 @@ bool Front_End_Loop()
                     Game_State = kStateAuthors;
                     picture_changed = true;
                 }
+                if (menu_key("Quarvik_9", "Quarvik_NUMPAD9") && hooks.Show_Settings) {
+                    call_hook(hooks.Clear_Overlays);
+                    hooks.Show_Settings();
+                    Game_State = kStateSettings;
+                    picture_changed = true;
+                    break;
+                }
                 if (hooks.Menu_Keys && hooks.Menu_Keys())
                     picture_changed = true;
-                if (escape_key()) {
+                const bool escape = escape_key();
+                escape_guard = escape_guard && escape;
+                if (escape && !escape_guard) {
                     Running = kFalse;
                     Release_All();
                     return false;
@@ -178,6 +194,20 @@ bool Front_End_Loop()
         }
         case kStateStart:
             return true;
+        case kStateSettings:
+            switch (hooks.Settings_Keys ? hooks.Settings_Keys() : SettingsPageOutcome::Leave) {
+            case SettingsPageOutcome::Leave:
+                call_hook(hooks.Clear_Overlays);
+                call_hook(hooks.Show_Intro);
+                Game_State = kStateMenu;
+                menu_timer = 0;
+                escape_guard = true;
+                picture_changed = true;
+                break;
+            case SettingsPageOutcome::Changed: picture_changed = true; break;
+            case SettingsPageOutcome::Same: break;
+            }
+            break;
         case kStateAuthors:
             menu_timer += Frame_Factor;
             if (menu_timer > 200.0f) {
@@ -194,9 +224,12 @@ bool Front_End_Loop()
         }
         if (form1().take_redraw_request())
             picture_changed = true;
-        if (picture_changed && (Game_State == kStateMenu || Game_State == kStateAuthors)) {
+        if (picture_changed &&
+            (Game_State == kStateMenu || Game_State == kStateAuthors || Game_State == kStateSettings)) {
             Begin_Frame();
             call_hook(hooks.Render_Overlays);
+            if (Game_State == kStateSettings)
+                call_hook(hooks.Draw_Settings);
             End_Frame();
             picture_changed = form1().take_redraw_request();
         }
@@ -236,6 +269,7 @@ void Start_Game()
     Mouse_Down = kFalse;
     Mouse_Button = 0;
     form1().pass_saw_mouse();
+    Set_Game_Paused(false);
     Start_Round();
 }
 
@@ -249,7 +283,10 @@ bool Game_Loop()
         }
         Reseed_Random();
         Update_Frame_Timing(6);
+        Poll_Mute_Key();
         if (escape_key()) {
+            // Escape leaves a paused match too.
+            Set_Game_Paused(false);
             Round_End_Timer = 0;
             call_hook(hooks.Clear_Overlays);
             call_hook(hooks.Add_Overlay, 0.0f, 0.0f, Screen_Width, Screen_Height, true,
@@ -259,7 +296,10 @@ bool Game_Loop()
                 Match_Aborted = kTrue;
             }
         }
-        if (Round_Over != kFalse) {
+        Poll_Pause_Key();
+        // A paused match only draws: nobody moves and no timer runs.
+        const bool paused = Game_Paused();
+        if (Round_Over != kFalse && !paused) {
             RoundEndOutcome outcome = RoundEndOutcome::Continue;
             if (hooks.Round_End_Sequence) {
                 outcome = hooks.Round_End_Sequence();
@@ -280,9 +320,11 @@ bool Game_Loop()
                               Pack_Color(Clear_Color[0], Clear_Color[1], Clear_Color[2]), 1.0f, 0);
             The_Device->begin_scene();
         }
-        call_hook(hooks.Update_Player, 0);
-        call_hook(hooks.Update_Player, 1);
-        call_hook(hooks.Update_Round);
+        if (!paused) {
+            call_hook(hooks.Update_Player, 0);
+            call_hook(hooks.Update_Player, 1);
+            call_hook(hooks.Update_Round);
+        }
         if (Object_Render != kFalse)
             call_hook(hooks.Draw_Main_Scene);
         call_hook(hooks.Draw_Level_Meshes);
@@ -291,11 +333,13 @@ bool Game_Loop()
         call_hook(hooks.Draw_Floor_Light, 1);
         call_hook(hooks.Draw_Blast_Flames);
         call_hook(hooks.Render_Overlays);
-        call_hook(hooks.Update_Particles);
+        call_hook(paused ? hooks.Draw_Particles : hooks.Update_Particles);
         if (Editor_Mode != kFalse)
             call_hook(hooks.Editor_Overlays);
         if (Round_Over == kFalse)
             call_hook(hooks.Draw_Head_Up_Display);
+        if (paused)
+            Draw_Pause_Screen();
         Mouse_Button = 0;
         Mouse_Down = kFalse;
         form1().pass_saw_mouse();
@@ -324,12 +368,21 @@ int Main(Window& window, const std::string& command_line, const std::string& pro
     Set_Global_Defaults();
     Main_Window = &window;
     Scan_Command_Line(command_line);
+    // The settings choose the start in full screen; "/F" forces it either way.
+    const Settings& settings = Current_Settings();
+    if (settings.full_screen)
+        Full_Screen = kTrue;
     if (quarvik().DozovLOG)
         quarvik().DozovLOG();
     Collision_Radius = 0.25f;
     Anim_Prefix = {"run", "run"};
     window.set_caption(kCaption);
-    window.show(static_cast<int>(Screen_Width), static_cast<int>(Screen_Height));
+    // The window as the player last sized it; the picture keeps the back buffer's size.
+    if (settings.window_width > 0 && settings.window_height > 0)
+        window.show(settings.window_width, settings.window_height);
+    else
+        window.show(static_cast<int>(Screen_Width), static_cast<int>(Screen_Height));
+    Apply_Sound_Settings();
     if (!Init_Direct3D(window, Screen_Width, Screen_Height, Full_Screen, 23, 80, Behaviour_Flags)) {
         window.message_box(kCaption, kStartupFailure);
         Running = kFalse;

@@ -7,6 +7,7 @@
 #include "SafeFile.h"
 #include "SdlGamepads.h"
 #include "SdlWindow.h"
+#include "Settings.h"
 #include "SubMain.h"
 
 #include <unistd.h>
@@ -53,6 +54,9 @@ int main(int argc, char** argv)
     for (const std::string& base : {folder, blix::Data_Folder()})
         for (const char* files : {"media/Light/", "media/Scena/"})
             blix::remove_stale_temporary_files(base + files, {".light", ".scena"});
+
+    // The player's choices; without a settings file the game plays as it always has.
+    blix::Load_Settings(blix::Settings_Path());
 
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

@@ -95,6 +95,33 @@ int red_text_pixels(const Picture& p, int left, int top, int right, int bottom)
     return n;
 }
 
+// Whether the head-up display's bonus icons stand at both sides, read
+// against their picture: the arena is up.
+bool icons_shown(const Picture& p)
+{
+    static const auto icon = blix::assets::load_image(kMedia + "Maps/bonusA.bmp");
+    if (!icon || p.width != 640 || p.height != 480)
+        return false;
+    const std::uint8_t* middle = &icon->pixels[(std::size_t(icon->height / 2) * std::size_t(icon->width) +
+                                                std::size_t(icon->width / 2)) * 4];
+    for (int left : {2, 606}) {
+        const unsigned long c = p.at(left + 16, 2 + 16);
+        if (std::abs(int(c >> 16 & 0xFF) - middle[0]) > 40 || std::abs(int(c >> 8 & 0xFF) - middle[1]) > 40 ||
+            std::abs(int(c & 0xFF) - middle[2]) > 40)
+            return false;
+    }
+    return true;
+}
+
+// Mean brightness (0..255) of the whole picture.
+double brightness(const Picture& p)
+{
+    double sum = 0;
+    for (unsigned long c : p.pixels)
+        sum += double((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF)) / 3;
+    return p.pixels.empty() ? 0 : sum / double(p.pixels.size());
+}
+
 class GameProgram : public testsupport::ProgramTest {
 protected:
     void SetUp() override
@@ -149,21 +176,6 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     hold("1");
     // The head-up display's bonus icons, read against their picture, tell
     // that the arena is up.
-    auto icon = blix::assets::load_image(kMedia + "Maps/bonusA.bmp");
-    ASSERT_TRUE(icon) << icon.error();
-    const std::uint8_t* middle = &icon->pixels[(std::size_t(icon->height / 2) * std::size_t(icon->width) +
-                                                std::size_t(icon->width / 2)) * 4];
-    const auto icons_shown = [&](const Picture& p) {
-        if (p.width != 640 || p.height != 480)
-            return false;
-        for (int left : {2, 606}) {
-            const unsigned long c = p.at(left + 16, 2 + 16);
-            if (std::abs(int(c >> 16 & 0xFF) - middle[0]) > 40 || std::abs(int(c >> 8 & 0xFF) - middle[1]) > 40 ||
-                std::abs(int(c & 0xFF) - middle[2]) > 40)
-                return false;
-        }
-        return true;
-    };
     Picture arena;
     for (int i = 0; i < 100 && !icons_shown(arena); ++i) {
         std::this_thread::sleep_for(100ms);
@@ -230,6 +242,65 @@ TEST_F(GameProgram, ADuelEndsOnTheWinnerPictureAfterThreeLossesAndReturnsToTheMe
     EXPECT_TRUE(shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286)) << "with the duel banner";
     hold("Escape", "0.6");
     EXPECT_EQ(wait_exit(3000ms), 0) << errors();
+}
+
+// A settings file binds red to I J K L and Enter: red walks with them and not
+// with the arrows; "P" freezes and dims the picture and "P" again resumes.
+class BoundKeysProgram : public testsupport::ProgramTest {
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        only_when_shown = true;
+        folder = testsupport::fresh_folder("blix-bound-keys-");
+        fs::create_directories(folder / "config/zeraded/blix");
+        std::ofstream(folder / "config/zeraded/blix/settings.ini")
+            << "red.up = I\nred.left = J\nred.down = K\nred.right = L\nred.bomb = Return\n";
+        ASSERT_NO_FATAL_FAILURE(start(BLIX_EXECUTABLE, {}, {}, true));
+        window = find_window("--pid " + std::to_string(pid) + " --name ZERADED", 100);
+        ASSERT_FALSE(window.empty()) << errors();
+    }
+};
+
+TEST_F(BoundKeysProgram, RedWalksWithTheChosenKeysAndPauseHoldsThePicture)
+{
+    ASSERT_TRUE(wait_until([](const Picture& p) { return shows(p, "UVOD.bmp"); }, 10s)) << errors();
+    hold("1");
+    ASSERT_TRUE(wait_until(icons_shown, 10s)) << "the arena is up";
+    std::this_thread::sleep_for(500ms);
+    const Picture start = picture();
+    // The floor between red's start and the first crate on its left: only a
+    // walk to the left changes it.
+    const float crate = first_crate_left_of_red_start();
+    ASSERT_LT(crate, 6) << "room to walk left of red's start";
+    const auto [near_x, near_y] = on_screen(6.6f, 4.6f);
+    const auto [far_x, far_y] = on_screen(crate + 0.6f, 5.4f);
+    const auto walked_over = [&](const Picture& p) {
+        return changed_pixels(start, p, far_x, std::min(near_y, far_y), near_x, std::max(near_y, far_y));
+    };
+
+    hold("Left", "1.0");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(walked_over(picture()), 20) << "the arrows no longer move red";
+    hold("j", "1.0");
+    std::this_thread::sleep_for(300ms);
+    const Picture walked = picture();
+    EXPECT_GT(walked_over(walked), 100) << "J walks red to the left";
+
+    hold("p", "0.2");
+    std::this_thread::sleep_for(500ms);
+    const Picture paused = picture();
+    EXPECT_LT(brightness(paused), brightness(walked) * 0.6) << "the paused picture is dimmed";
+    // Keys do nothing and nothing moves while paused.
+    hold("l", "0.8");
+    std::this_thread::sleep_for(700ms);
+    EXPECT_EQ(changed_pixels(paused, picture(), 0, 0, 640, 480), 0) << "the paused picture stands still";
+
+    hold("p", "0.2");
+    EXPECT_TRUE(wait_until([&](const Picture& p) { return brightness(p) > brightness(paused) * 1.4; }, 3s))
+        << "P resumes the match";
+    EXPECT_EQ(wait_exit(0ms), -1) << errors();
 }
 
 } // namespace

@@ -42,6 +42,40 @@ protected:
         return r;
     }
 
+    // Who a pass of a duel caught, and whose blasts reached it there.
+    struct Catch {
+        bool caught = false;
+        int loser = 0;
+        bool own = false, other = false;
+    };
+    Catch duel_pass()
+    {
+        const std::array<Bomb, kBombSlots> before = Bombs;
+        const std::array<float, 2> losses = Losses;
+        const std::array<Vector3, 2> where{Players[0].position, Players[1].position};
+        std::vector<Vector3> crates;
+        for (const Scene_Instance& o : Main_Scene().objects())
+            if (o.exists != kFalse && o.event == Fit_Name("None"))
+                crates.push_back(o.position);
+        frame();
+        Catch c;
+        if (Hit_Registered == kFalse)
+            return c;
+        c.caught = true;
+        c.loser = Losses[0] > losses[0] ? 0 : 1;
+        // The blasts of this pass that went off with the loser where it stood.
+        for (int i = 0; i < kBombSlots; ++i) {
+            const Bomb& b = before[std::size_t(i)];
+            if (b.active == kFalse || Bombs[std::size_t(i)].active != kFalse)
+                continue;
+            const Vector3& p = where[std::size_t(c.loser)];
+            // The loser may have moved in its pass; its blast test used one of the two places.
+            const bool hit = reaches(b, p, crates) || reaches(b, Players[std::size_t(c.loser)].position, crates);
+            (b.owner == float(c.loser) ? c.own : c.other) |= hit;
+        }
+        return c;
+    }
+
     // Whether a blast from `bomb` reaches the cell of `p`, walked as the rules
     // walk it over the walls and the crates as they stood before the pass.
     static bool reaches(const Bomb& bomb, const Vector3& p, const std::vector<Vector3>& crates)
@@ -135,31 +169,12 @@ TEST_F(ComputerMatch, NoComputerIsEverCaughtByItsOwnBlastInADuel)
                 start_round(level, 2);
                 ++rounds;
                 for (int pass = 0; pass < 6000 && Hit_Registered == kFalse; ++pass) {
-                    const std::array<Bomb, kBombSlots> before = Bombs;
-                    const std::array<float, 2> losses = Losses;
-                    const std::array<Vector3, 2> where{Players[0].position, Players[1].position};
-                    std::vector<Vector3> crates;
-                    for (const Scene_Instance& o : Main_Scene().objects())
-                        if (o.exists != kFalse && o.event == Fit_Name("None"))
-                            crates.push_back(o.position);
-                    frame();
-                    if (Hit_Registered == kFalse)
+                    const Catch c = duel_pass();
+                    if (!c.caught)
                         continue;
                     ++hits;
-                    const int loser = Losses[0] > losses[0] ? 0 : 1;
-                    // The blasts of this pass that went off with the loser where it stood.
-                    bool own = false, other = false;
-                    for (int i = 0; i < kBombSlots; ++i) {
-                        const Bomb& b = before[std::size_t(i)];
-                        if (b.active == kFalse || Bombs[std::size_t(i)].active != kFalse)
-                            continue;
-                        const Vector3& p = where[std::size_t(loser)];
-                        // The loser may have moved in its pass; its blast test used one of the two places.
-                        const bool hit = reaches(b, p, crates) || reaches(b, Players[std::size_t(loser)].position, crates);
-                        (b.owner == float(loser) ? own : other) |= hit;
-                    }
-                    if (loser == 1 || !against_careless) {
-                        EXPECT_TRUE(other || !own) << "player " << loser << " caught by its own bomb, pass " << pass;
+                    if (c.loser == 1 || !against_careless) {
+                        EXPECT_TRUE(c.other || !c.own) << "player " << c.loser << " caught by its own bomb, pass " << pass;
                     }
                 }
             }
@@ -189,6 +204,44 @@ TEST_F(ComputerMatch, InADuelTheComputerCatchesARedPlayerThatStandsStill)
         EXPECT_EQ(Losses[0], 1) << "after " << pass << " passes; blue at " << Players[1].position.x << "," << Players[1].position.z << " aim " << int(players[1].aim()) << " goal " << players[1].goal().x << "," << players[1].goal().z << " crates " << crates_left();
         EXPECT_EQ(Losses[1], 0);
     }
+}
+
+// Blue played at each level against a normal red computer: in a minute of a
+// score match easy breaks fewer crates than hard; in duels no level is ever
+// caught by its own bomb.
+TEST_F(ComputerMatch, EasyBreaksFewerCratesThanHardAndNoLevelIsCaughtByItsOwnBomb)
+{
+    const Opponent levels[] = {Opponent::Easy, Opponent::Normal, Opponent::Hard};
+    std::array<float, 3> crates{};
+    for (int l = 0; l < 3; ++l)
+        for (int level = 1; level <= 3; ++level)
+            for (std::uint32_t seed : {21u, 22u}) {
+                SCOPED_TRACE(std::string(Opponent_Name(levels[l])) + ", level " + std::to_string(level) + ", seed " +
+                             std::to_string(seed));
+                computers(seed);
+                players[1].set_level(levels[l]);
+                start_round(level, 1);
+                // One minute of game time: 3000 passes of 20 ms.
+                for (int pass = 0; pass < 3000 && Round_Over == kFalse; ++pass)
+                    frame();
+                crates[std::size_t(l)] += std::floor(Score[1] / 10);
+
+                // The duels' seeds of the test above.
+                computers(seed - 10);
+                players[1].set_level(levels[l]);
+                Reset_Losses();
+                start_round(level, 2);
+                for (int pass = 0; pass < 6000 && Hit_Registered == kFalse; ++pass) {
+                    const Catch c = duel_pass();
+                    if (c.caught && c.loser == 1) {
+                        EXPECT_TRUE(c.other || !c.own) << "blue caught by its own bomb, pass " << pass;
+                    }
+                }
+            }
+    std::printf("crates per minute (6 matches): easy %g, normal %g, hard %g\n", crates[0] / 6, crates[1] / 6,
+                crates[2] / 6);
+    EXPECT_LT(crates[0], crates[2]);
+    players[1].set_level(Opponent::Normal);
 }
 
 } // namespace

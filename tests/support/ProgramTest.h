@@ -30,12 +30,15 @@ protected:
     }
 
     // Starts `program` with `args` in `working_folder` (`folder` when that is
-    // not set), with the `env` settings (NAME=value) added; with `quiet`, its
-    // stdout goes nowhere.
+    // not set), with the `env` settings (NAME=value) added and its settings
+    // below `folder`/config; with `quiet`, its stdout goes nowhere.
     void start(const std::string& program, const std::vector<std::string>& args = {},
                std::vector<std::string> env = {}, bool quiet = false)
     {
         env.insert(env.begin(), "SDL_AUDIODRIVER=dummy");
+        // The player's own settings are never read or written by a test.
+        if (!folder.empty())
+            env.insert(env.begin(), "XDG_CONFIG_HOME=" + (folder / "config").string());
         pid = start_program(program, working_folder.empty() ? folder : working_folder, args, env,
                             folder / "stderr.txt", quiet ? "/dev/null" : "");
         ASSERT_GE(pid, 0);

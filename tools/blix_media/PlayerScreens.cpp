@@ -61,7 +61,7 @@ Image keyStrip(const Font& plain, const std::string& text, Color top, Color bott
 
 Image controlsStrip(const Font& plain) {
   const std::string text =
-      "6: modrý človek / počítač  ·  Gamepad: A, X, Y aréna 1, 2, 3 · LB režim · RB počítač · Back koniec · "
+      "6: modrý človek / počítač  ·  9: nastavenia  ·  v hre P pauza, M zvuk  ·  Gamepad: A, X, Y aréna 1, 2, 3 · LB režim · RB počítač · Back koniec · "
       "v hre kríž alebo páčka, A bomba";
   return keyStrip(plain, text, rgb(20, 18, 34), rgb(8, 8, 16));
 }

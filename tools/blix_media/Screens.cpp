@@ -333,6 +333,14 @@ Image winnerScreen(const Fonts& f, bool red) {
   return img;
 }
 
+// The settings page: its lines are written over the panel by the game.
+Image settingsScreen(const Fonts& f) {
+  Image img = background(rgb(120, 200, 140), 207);
+  f.serif.draw(img, "NASTAVENIA", 320, 56, titleStyle(44, rgb(230, 255, 235), rgb(110, 200, 140), rgb(80, 180, 110)), Align::Centre);
+  panel(img, 16, 66, 624, 470, rgb(90, 170, 120));
+  return img;
+}
+
 Image paletteField() {
   // Hue across, from white at the top through the full colour to black at the
   // bottom, with a grey ramp in the last columns.
@@ -377,6 +385,7 @@ void addScreens(MediaSet& media) {
   media.add("Maps/plocha/zasahc.bmp", encodeBmp24(caughtScreen(f, true)));
   media.add("Maps/plocha/zasahm.bmp", encodeBmp24(caughtScreen(f, false)));
   media.add("Maps/plocha/Paleta.bmp", encodeBmp24(paletteField()));
+  media.add("Maps/plocha/nastavenia.bmp", encodeBmp24(settingsScreen(f)));
 }
 
 }  // namespace blixmedia

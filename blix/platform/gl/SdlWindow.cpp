@@ -56,6 +56,9 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    // 0..1.
+    void set_volume(float volume) { volume_ = std::clamp(volume, 0.0f, 1.0f); }
+
     void play(const std::string& path)
     {
         if (!open())
@@ -85,6 +88,12 @@ public:
         if (needed > 0 && SDL_ConvertAudio(&cvt) != 0)
             return;
         const Uint32 out_length = needed > 0 ? static_cast<Uint32>(cvt.len_cvt) : length;
+        if (volume_ < 1.0f) {
+            std::vector<Uint8> quieter(out_length, have_.silence);
+            SDL_MixAudioFormat(quieter.data(), buffer.data(), have_.format, out_length,
+                               static_cast<int>(volume_ * SDL_MIX_MAXVOLUME + 0.5f));
+            std::memcpy(buffer.data(), quieter.data(), out_length);
+        }
         SDL_ClearQueuedAudio(device_);
         SDL_QueueAudio(device_, buffer.data(), out_length);
         SDL_PauseAudioDevice(device_, 0);
@@ -113,6 +122,7 @@ private:
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};
+    float volume_ = 1.0f;
     bool tried_ = false;
     bool initialised_ = false;
 };
@@ -181,8 +191,18 @@ public:
                 // The picture on screen was lost or no longer fits: draw it again.
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: events.on_expose(); break;
+                case SDL_WINDOWEVENT_RESTORED: events.on_expose(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    events.on_expose();
+                    // A window's new size is where Alt+Enter comes back to.
+                    if (!is_full_screen(window_) && event.window.data1 > 0 && event.window.data2 > 0) {
+                        windowed_width_ = event.window.data1;
+                        windowed_height_ = event.window.data2;
+                        events.on_resize(windowed_width_, windowed_height_);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: events.on_focus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: events.on_focus(false); break;
                 default: break;
                 }
                 break;
@@ -218,6 +238,7 @@ public:
     }
 
     void play_sound(const std::string& path) override { sound_.play(path); }
+    void set_volume(float volume) override { sound_.set_volume(volume); }
 
     void message_box(const std::string& caption, const std::string& text) override
     {
