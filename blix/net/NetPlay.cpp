@@ -657,6 +657,7 @@ void Install_Net_Hooks(const std::string& command_line)
         return net_menu_keys() || changed;
     };
     h.Menu_Text_Box = net_text_box;
+    h.Match_Can_Pause = [] { return !net_play().in_match; };
 
     auto render = h.Render_Overlays;
     h.Render_Overlays = [render] {

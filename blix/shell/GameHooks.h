@@ -39,6 +39,9 @@ struct GameHooks {
     // and the menu's own keys (Escape too) are not read. `changed` asks for
     // the picture to be drawn again.
     std::function<bool(bool& changed)> Menu_Text_Box;
+    // Unset or true: the match in play may pause ("P", the window's focus).
+    // A match over the network never does: the other machine plays on.
+    std::function<bool()> Match_Can_Pause;
     // The settings page (menu key "9"): built once when it opens; its keys,
     // read at every pass while it shows, tell whether it stays (and whether
     // its picture changed) or goes back to the menu; its text is drawn over

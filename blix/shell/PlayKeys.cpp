@@ -1,5 +1,6 @@
 #include "PlayKeys.h"
 
+#include "GameHooks.h"
 #include "Globals.h"
 #include "Help.h"
 #include "Settings.h"
@@ -30,6 +31,12 @@ bool pressed(std::uint8_t code, bool& held)
 
 bool in_match() { return Game_State == kStateStart; }
 
+bool may_pause()
+{
+    const auto& can_pause = game_hooks().Match_Can_Pause;
+    return in_match() && (!can_pause || can_pause());
+}
+
 std::shared_ptr<Font>& pause_font()
 {
     static std::shared_ptr<Font> font;
@@ -59,7 +66,7 @@ bool Poll_Mute_Key()
 
 bool Poll_Pause_Key()
 {
-    if (!pressed(kKeyP, pause_key_held) || !in_match())
+    if (!pressed(kKeyP, pause_key_held) || !may_pause())
         return false;
     Set_Game_Paused(!paused);
     return true;
@@ -67,7 +74,7 @@ bool Poll_Pause_Key()
 
 void Game_Focus_Changed(bool gained)
 {
-    if (!in_match())
+    if (!may_pause())
         return;
     if (gained)
         Set_Game_Paused(false);

@@ -119,11 +119,13 @@ bool Front_End_Loop()
     bool mode_key_held = false;
     // Escape that left the settings page does not also leave the menu.
     bool escape_guard = false;
+    // While a text box over the menu has the keyboard, "M" is a letter typed.
+    bool box_had_keys = false;
     form1().take_redraw_request();
     Tick_Now = Main_Window ? static_cast<float>(Main_Window->tick_count()) : 0.0f;
     for (;;) {
         Update_Frame_Timing(2);
-        if (Poll_Mute_Key() && Game_State == kStateSettings)
+        if (!box_had_keys && Poll_Mute_Key() && Game_State == kStateSettings)
             picture_changed = true;
         switch (Game_State) {
         case kStateLoad:
@@ -139,6 +141,7 @@ bool Front_End_Loop()
             bool box_changed = false;
             const bool box_has_keys = hooks.Menu_Text_Box && hooks.Menu_Text_Box(box_changed);
             picture_changed = picture_changed || box_changed;
+            box_had_keys = box_has_keys;
             if (box_has_keys)
                 break;
             menu_timer += Frame_Factor;
