@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArenaView.h"
 #include "EngineAssets.h"
 #include "GameWorld.h"
 #include "Help.h"
@@ -202,9 +203,16 @@ void Spawn_Bonus(const Vector3& position)
     scene.Pridaj_vlastnosti(model, 0, 0);
 }
 
+bool Nothing_Left_To_Win()
+{
+    ArenaView view;
+    view.read();
+    return !view.something_to_win({ArenaView::cell_at(Players[0].position), ArenaView::cell_at(Players[1].position)});
+}
+
 void Update_Round()
 {
-    if (Game_Mode == 1 && Main_Scene().scena_prazdna()) {
+    if (Game_Mode == 1 && Nothing_Left_To_Win()) {
         Round_Over = kTrue;
         return;
     }

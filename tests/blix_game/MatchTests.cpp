@@ -144,6 +144,32 @@ TEST_F(Match, EqualScoresShowNoWinnerPicture)
     EXPECT_EQ(pictures, expected);
 }
 
+// Nothing a blast can break: no crate at all, or a crate walled in on every
+// side. The score match ends at once, 0 : 0, on the usual pictures.
+TEST_F(Match, AScoreMatchWithNothingToBreakEndsAtOnce)
+{
+    const std::vector<std::string> walled_in{"", "", "", "", "......###", "......#c#", "......###"};
+    for (const auto& rows : {std::vector<std::string>{}, walled_in}) {
+        SCOPED_TRACE(rows.size());
+        arena(rows);
+        setups = rounds = front_ends = passes_in_play = 0;
+        pictures.clear();
+        // Escape after a while, should the round go on.
+        const int status = play({kKey1}, [this] {
+            if (passes_in_play > 200)
+                keys.press(kEscape);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(front_ends, 1);
+        EXPECT_LE(passes_in_play, 2);
+        EXPECT_EQ(last_scores, (std::array<float, 2>{0, 0}));
+        // The arena, no winner picture, the menu (a second run starts on the menu).
+        const std::vector<std::string> ending{"Nahravam.bmp", "UVOD.bmp", "", "UVOD.bmp"};
+        ASSERT_GE(pictures.size(), ending.size());
+        EXPECT_TRUE(std::equal(ending.begin(), ending.end(), pictures.end() - 4)) << testing::PrintToString(pictures);
+    }
+}
+
 TEST_F(Match, ADuelEndsAfterThreeLossesOnTheWinnersPicture)
 {
     arena({});
