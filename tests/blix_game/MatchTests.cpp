@@ -47,7 +47,9 @@ protected:
         script = [this, menu, players]() mutable {
             keys.release_all();
             if (front_ends > 0) {
-                keys.press(kEscape);
+                // A fresh press: the menu does not take an Escape held over from the end pictures.
+                if (++menu_pumps % 2 == 0)
+                    keys.press(kEscape);
                 return;
             }
             if (rounds == 0) {
@@ -93,7 +95,7 @@ protected:
 
     std::function<void()> script;
     std::array<float, 2> last_scores{}, last_limits{};
-    int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0;
+    int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0, menu_pumps = 0;
     std::vector<std::string> pictures;
 };
 
@@ -189,7 +191,7 @@ TEST_F(Match, AScoreMatchWithNothingToBreakEndsAtOnce)
     for (const auto& rows : {std::vector<std::string>{}, walled_in}) {
         SCOPED_TRACE(rows.size());
         arena(rows);
-        setups = rounds = front_ends = passes_in_play = 0;
+        setups = rounds = front_ends = passes_in_play = menu_pumps = 0;
         pictures.clear();
         // Escape after a while, should the round go on.
         const int status = play({kKey1}, [this] {
