@@ -19,6 +19,7 @@ target_link_libraries(blix_editors PUBLIC blix_lights blix_scene blix_assets bli
 
 find_package(FLTK REQUIRED)
 add_library(blix_editor_views STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/EditorHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditorWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Editor_OBJEKTY.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Editor_SVETLA.cpp
@@ -26,9 +27,7 @@ add_library(blix_editor_views STATIC
 target_include_directories(blix_editor_views SYSTEM PUBLIC ${FLTK_INCLUDE_DIR})
 target_link_libraries(blix_editor_views PUBLIC blix_editors ${FLTK_BASE_LIBRARY} X11)
 
-# The program gets the editors through the shell's hooks; this one file is
-# compiled into it so the hooks are set before the loops start.
+# The program gets the editors through the shell's hooks, installed by its main.
 if(TARGET blix)
-  target_sources(blix PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EditorHooksInstall.cpp)
   target_link_libraries(blix PRIVATE blix_editor_views)
 endif()

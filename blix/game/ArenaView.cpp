@@ -129,6 +129,31 @@ void ArenaView::blast_cells(Cell from, float range, float pierce, std::vector<Ce
     });
 }
 
+bool ArenaView::something_to_win(const std::vector<Cell>& from) const
+{
+    // A bomb reaches at least the cells next to its own, so a crate next to a
+    // cell a player can reach can be broken, and its cell is then reached too.
+    std::array<bool, kCells> reached{};
+    std::vector<int> queue;
+    const auto reach = [&](Cell c) {
+        if (wall(c) || reached[static_cast<std::size_t>(index(c))])
+            return false;
+        reached[static_cast<std::size_t>(index(c))] = true;
+        queue.push_back(index(c));
+        return crate(c) || bonus(c);
+    };
+    for (const Cell& c : from)
+        if (reach(c))
+            return true;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const Cell c = cell_of(queue[head]);
+        for (const Cell& d : kDirections)
+            if (reach({c.x + d.x, c.z + d.z}))
+                return true;
+    }
+    return false;
+}
+
 void ArenaView::set_from_rows(const std::vector<const char*>& rows)
 {
     wall_.fill(false);

@@ -74,6 +74,12 @@ public:
     // number of crates it would break that no other blast already breaks.
     void blast_cells(Cell from, float range, float pierce, std::vector<Cell>& cells, int& new_crates) const;
 
+    // Whether anything is left to win from the cells in `from` (where the
+    // players stand): a crate some blast can break, or a bonus a player can
+    // walk to, once every crate that can be broken is. A crate inside a wall,
+    // beyond the grid or walled in where no blast reaches does not count.
+    bool something_to_win(const std::vector<Cell>& from) const;
+
     // Test set-up: an arena from rows of text like the levels' ('#' wall,
     // 'c' crate, 'b' bonus; the first row is z = 5, its first column x = -7),
     // with no bombs.

@@ -18,7 +18,9 @@ constexpr Cell kSteps[4] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
 // not quite in the middle of its cell. A bomb is laid only with a wider one,
 // so that the way out still holds when the player runs it.
 constexpr float kMargin = 4.0f;
-constexpr float kLayMargin = 14.0f;
+// When no cell leaves a way out with the wide margin, the narrower ones are
+// tried; the last (negative) lays the bomb without one, in a score match only.
+constexpr float kLayMargins[] = {14.0f, kMargin, -1.0f};
 // Game time from laying a bomb to its blast, counted short.
 constexpr float kFuseTime = 48.0f;
 // A goal not reached in this many passes is given up for a while.
@@ -115,17 +117,21 @@ int ComputerPlayer::nearest_safe(const ArenaView& view, const Reach& reach, floa
     return best;
 }
 
-bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float t0) const
+bool ComputerPlayer::can_escape_after_bomb(const ArenaView& view, Cell c, float t0, float margin) const
 {
     if (view.bomb_at(c))
         return false;
+    // Blasts do not hurt in a score match: a bomb no way out is known for is
+    // still laid there, rather than no bomb at all.
+    if (margin < 0)
+        return Game_Mode == 1;
     std::vector<ArenaView::PlannedBomb> bombs = view.bombs();
     const std::size_t p = static_cast<std::size_t>(player_);
     bombs.push_back({c, Blast_Range[p], Pierce[p], t0 + kFuseTime});
     what_if_ = view;
     what_if_.plan_blasts(bombs);
-    search(what_if_, c, t0, true, kLayMargin, what_if_reach_);
-    const int refuge = nearest_safe(what_if_, what_if_reach_, t0, kLayMargin);
+    search(what_if_, c, t0, true, margin, what_if_reach_);
+    const int refuge = nearest_safe(what_if_, what_if_reach_, t0, margin);
     return refuge >= 0 && refuge != ArenaView::index(c);
 }
 
@@ -252,7 +258,10 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
     // Here already, with a bomb to lay and a way out afterwards: lay it.
     if (bomb_free && !view.bomb_at(start)) {
         view.blast_cells(start, Blast_Range[p], Pierce[p], blast_, new_crates);
-        if ((new_crates > 0 || opponent_in(blast_)) && can_escape_after_bomb(view, start, 0)) {
+        // The margin the goal was chosen with: a bolder one when no cell left
+        // the wide margin's way out.
+        const float margin = has_goal_ && goal_ == start ? goal_margin_ : kLayMargins[0];
+        if ((new_crates > 0 || opponent_in(blast_)) && can_escape_after_bomb(view, start, 0, margin)) {
             has_goal_ = false;
             aim_ = Aim::Crate;
             goal_ = start;
@@ -294,15 +303,24 @@ PlayerControls ComputerPlayer::decide(const ArenaView& view, const Vector3& posi
         }
         std::sort(candidates.begin(), candidates.end(),
                   [](const Candidate& a, const Candidate& b) { return a.cost < b.cost || (a.cost == b.cost && a.cell < b.cell); });
-        const std::size_t tries = std::min<std::size_t>(candidates.size(), 8);
-        for (std::size_t k = 0; k < tries && !has_goal_; ++k) {
-            const int i = candidates[k].cell;
-            const float arrive = static_cast<float>(reach_.steps[static_cast<std::size_t>(i)]) * t;
-            if (can_escape_after_bomb(view, ArenaView::cell_of(i), arrive)) {
-                aim_ = Aim::Crate;
-                goal_ = ArenaView::cell_of(i);
-                has_goal_ = true;
+        // The best candidates with the wide margin; when none leaves a way
+        // out (long corridors, a long blast), every candidate with the narrower
+        // ones. Trying only the first few left it standing for good.
+        for (float margin : kLayMargins) {
+            const std::size_t tries = margin == kLayMargins[0] ? std::min<std::size_t>(candidates.size(), 8)
+                                                                : candidates.size();
+            for (std::size_t k = 0; k < tries && !has_goal_; ++k) {
+                const int i = candidates[k].cell;
+                const float arrive = static_cast<float>(reach_.steps[static_cast<std::size_t>(i)]) * t;
+                if (can_escape_after_bomb(view, ArenaView::cell_of(i), arrive, margin)) {
+                    aim_ = Aim::Crate;
+                    goal_ = ArenaView::cell_of(i);
+                    goal_margin_ = margin;
+                    has_goal_ = true;
+                }
             }
+            if (has_goal_)
+                break;
         }
     }
     if (!has_goal_ && Game_Mode == 2) {

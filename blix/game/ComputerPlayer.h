@@ -63,8 +63,9 @@ private:
     // -1 when none.
     int nearest_safe(const ArenaView& view, const Reach& reach, float t0, float margin,
                      bool bonus_only = false) const;
-    // Whether a bomb laid at `c` at game time `t0` leaves a way out.
-    bool can_escape_after_bomb(const ArenaView& view, ArenaView::Cell c, float t0) const;
+    // Whether a bomb laid at `c` at game time `t0` leaves a way out with
+    // `margin` (a negative margin: whether a bomb may be laid without one).
+    bool can_escape_after_bomb(const ArenaView& view, ArenaView::Cell c, float t0, float margin) const;
     PlayerControls walk_towards(const Reach& reach, ArenaView::Cell start, ArenaView::Cell goal,
                                 const Vector3& position) const;
     bool opponent_in(const std::vector<ArenaView::Cell>& blast) const;
@@ -77,6 +78,7 @@ private:
     Aim aim_ = Aim::Wait;
     ArenaView::Cell goal_{};
     bool has_goal_ = false;
+    float goal_margin_ = 0;    // the lay margin the crate goal was chosen with
     int goal_passes_ = 0;      // passes spent on the current goal
     std::vector<int> given_up_; // cells recently given up as goals (index -> pass until)
     int pass_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ArenaView.h"
 #include "EngineAssets.h"
 #include "GameWorld.h"
 #include "Help.h"
@@ -37,10 +38,6 @@ void try_move(int q, float heading, float step)
     player.heading = heading;
     Anim_Prefix[static_cast<std::size_t>(q)] = "run";
     const Vector3 candidate = Point_Ahead(player.position, heading + 45, player.pitch, step);
-    if (Editor_Mode != kFalse) {
-        player.position = candidate;
-        return;
-    }
     const bool wall = rules::Wall_At(candidate);
     Scena_3D& scene = Main_Scene();
     const bool object = scene.Detekcia_B_Boxu(candidate, Collision_Radius);
@@ -58,6 +55,37 @@ void try_move(int q, float heading, float step)
                 player.position = candidate;
         }
     }
+}
+
+// The direction keys held at the previous pass, per player (editor mode).
+std::array<PlayerControls, 2> editor_keys_held;
+
+// Editor mode: the player is a cursor for the editors, one whole cell per
+// key press, through crates and bonuses but never into a wall, so that it
+// stays inside the arena and in view.
+void move_editor_cursor(int q, const PlayerControls& c)
+{
+    PlayerControls& held = editor_keys_held[static_cast<std::size_t>(q)];
+    const int dx = (c.right && !held.right) - (c.left && !held.left);
+    const int dz = (c.up && !held.up) - (c.down && !held.down);
+    held = c;
+    Player& player = Players[static_cast<std::size_t>(q)];
+    Vector3 at{std::round(player.position.x), player.position.y, std::round(player.position.z)};
+    if (dx != 0) {
+        player.heading = dx < 0 ? 225.0f : 45.0f;
+        const Vector3 next{at.x + static_cast<float>(dx), at.y, at.z};
+        if (!rules::Wall_At(next))
+            at = next;
+    }
+    if (dz != 0) {
+        player.heading = dz < 0 ? 135.0f : -45.0f;
+        const Vector3 next{at.x, at.y, at.z + static_cast<float>(dz)};
+        if (!rules::Wall_At(next))
+            at = next;
+    }
+    if (dx != 0 || dz != 0)
+        Anim_Prefix[static_cast<std::size_t>(q)] = "run";
+    player.position = at;
 }
 
 } // namespace
@@ -93,7 +121,7 @@ void Update_Player(float q_value)
             c = source(q, c);
     }
     const float move_factor = std::min(Frame_Factor, kMaxMoveFactor);
-    const float step = Editor_Mode != kFalse ? 1.0f : Walk_Speed(q) * move_factor;
+    const float step = Walk_Speed(q) * move_factor;
     if (Game_Input_Enabled == kFalse)
         return;
 
@@ -109,6 +137,10 @@ void Update_Player(float q_value)
 
     Update_Bombs(q_value);
 
+    if (Editor_Mode != kFalse) {
+        move_editor_cursor(q, c);
+        return;
+    }
     if (c.left)
         try_move(q, 225, step);
     else if (c.right)
@@ -192,9 +224,16 @@ void Spawn_Bonus(const Vector3& position)
     scene.Pridaj_vlastnosti(model, 0, 0);
 }
 
+bool Nothing_Left_To_Win()
+{
+    ArenaView view;
+    view.read();
+    return !view.something_to_win({ArenaView::cell_at(Players[0].position), ArenaView::cell_at(Players[1].position)});
+}
+
 void Update_Round()
 {
-    if (Game_Mode == 1 && Main_Scene().scena_prazdna()) {
+    if (Game_Mode == 1 && Nothing_Left_To_Win()) {
         Round_Over = kTrue;
         return;
     }

@@ -83,6 +83,9 @@ void Reset_Losses();
 void Update_Player(float q);
 // Round-end test, the players' lights, the camera and both characters.
 void Update_Round();
+// The score match's end: no crate left that a blast can break and no bonus
+// left that a player can reach (an arena without crates ends at once).
+bool Nothing_Left_To_Win();
 bool Place_Bomb(const Vector3& position, float q);
 // Advances every fuse and explodes the ripe bombs (`p` plays the sound).
 void Update_Bombs(float p);

@@ -124,7 +124,10 @@ void Show_Authors() { Show_Authors_Screen(); }
 
 void Release_Level()
 {
+    // The editor's gizmos go with the lights, or their indices drift apart.
     Clear_Lights();
+    if (light_gizmo_hooks().Resetuj_Svela)
+        light_gizmo_hooks().Resetuj_Svela();
     Level_Mesh().Uvolni_pamet_FileX();
     Bomb_Scene().Resetuj_Scenu();
     Floor_Mesh().Uvolni_pamet_FileX();

@@ -9,6 +9,7 @@
 #include "Manazer_Objektov_2D.h"
 #include "PadInput.h"
 #include "Settings.h"
+#include "SubMain.h"
 
 namespace blix {
 
@@ -55,7 +56,8 @@ bool Poll_Player_Menu_Keys()
     // Once per press of the key, however many polls see it held; a pad's
     // press counts on its own.
     const bool key = Key_Down("Quarvik_6") || Key_Down("Quarvik_NUMPAD6");
-    const bool pressed = (key && !computer_key_held) | Pad_Menu_Key("Quarvik_6");
+    const bool kept = Take_Kept_Menu_Key(6);
+    const bool pressed = (key && !computer_key_held) | Pad_Menu_Key("Quarvik_6") | kept;
     computer_key_held = key;
     if (!pressed)
         return false;

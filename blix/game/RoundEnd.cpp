@@ -122,6 +122,7 @@ void winner_pause()
         else if (Main_Window)
             Main_Window->pace_pass();
         Pump_Messages();
+        Keep_Menu_Key_Presses();
         if (Running == kFalse)
             return;
         const bool key_down = any_key_down();

@@ -8,6 +8,7 @@
 #include "QuarvikLibrary.h"
 #include "Settings.h"
 
+#include <array>
 #include <chrono>
 #include <random>
 
@@ -42,6 +43,26 @@ bool menu_key(const char* main_row, const char* keypad)
 
 bool escape_key() { return Key_Down("Quarvik_ESCAPE") || other_key("Quarvik_ESCAPE"); }
 
+// The menu's keys 1 to 6 pressed while the end pictures showed, kept for the
+// menu that follows: presses counted per key, and whether each was down at
+// the last look.
+std::array<int, 6> kept_presses{};
+std::array<bool, 6> kept_down{};
+
+bool menu_number_key(int number)
+{
+    const std::string n = std::to_string(number);
+    return menu_key(("Quarvik_" + n).c_str(), ("Quarvik_NUMPAD" + n).c_str());
+}
+
+// A menu key of `number` at this poll: down now, or pressed during the end
+// pictures (taken once).
+bool menu_key_or_kept(int number)
+{
+    const bool kept = Take_Kept_Menu_Key(number);
+    return menu_number_key(number) || kept;
+}
+
 void pace_front_end_pass()
 {
     if (Main_Window)
@@ -49,6 +70,33 @@ void pace_front_end_pass()
 }
 
 } // namespace
+
+void Keep_Menu_Key_Presses()
+{
+    for (int number = 1; number <= 6; ++number) {
+        const std::size_t i = static_cast<std::size_t>(number - 1);
+        const bool down = menu_number_key(number);
+        kept_presses[i] += down && !kept_down[i];
+        kept_down[i] = down;
+    }
+}
+
+bool Take_Kept_Menu_Key(int number)
+{
+    if (number < 1 || number > 6)
+        return false;
+    const std::size_t i = static_cast<std::size_t>(number - 1);
+    // Keys 4 and 6 switch: pressed twice is as not pressed.
+    const bool pressed = number == 4 || number == 6 ? kept_presses[i] % 2 == 1 : kept_presses[i] > 0;
+    kept_presses[i] = 0;
+    return pressed;
+}
+
+void Forget_Kept_Menu_Keys()
+{
+    kept_presses.fill(0);
+    kept_down.fill(false);
+}
 
 GameHooks& game_hooks()
 {
@@ -121,6 +169,9 @@ bool Front_End_Loop()
     bool escape_guard = false;
     // While a text box over the menu has the keyboard, "M" is a letter typed.
     bool box_had_keys = false;
+    // An Escape still down from a timed screen (the end pictures after a
+    // match, the authors screen) does not quit: it must be let go first.
+    bool escape_held_over = Game_State == kStateMenu && escape_key();
     form1().take_redraw_request();
     Tick_Now = Main_Window ? static_cast<float>(Main_Window->tick_count()) : 0.0f;
     for (;;) {
@@ -150,26 +201,27 @@ bool Front_End_Loop()
                 Hit_Registered = Round_Over = Match_Aborted = kFalse;
                 call_hook(hooks.Reset_Losses);
                 Round_End_Timer = 0;
-                if (menu_key("Quarvik_1", "Quarvik_NUMPAD1")) {
+                if (menu_key_or_kept(1)) {
                     Selected_Level = 1;
                     Game_State = kStateStart;
                 }
-                if (menu_key("Quarvik_2", "Quarvik_NUMPAD2")) {
+                if (menu_key_or_kept(2)) {
                     Selected_Level = 2;
                     Game_State = kStateStart;
                 }
-                if (menu_key("Quarvik_3", "Quarvik_NUMPAD3")) {
+                if (menu_key_or_kept(3)) {
                     Selected_Level = 3;
                     Game_State = kStateStart;
                 }
-                const bool mode_key = menu_key("Quarvik_4", "Quarvik_NUMPAD4");
-                if (mode_key && !mode_key_held) {
+                const bool mode_key = menu_number_key(4);
+                const bool mode_kept = Take_Kept_Menu_Key(4);
+                if ((mode_key && !mode_key_held) || mode_kept) {
                     Game_Mode = Game_Mode == 1 ? 2 : 1;
                     call_hook(hooks.Set_Overlay_Visible, std::string("zmena"), Game_Mode == 2);
                     picture_changed = true;
                 }
                 mode_key_held = mode_key;
-                if (menu_key("Quarvik_5", "Quarvik_NUMPAD5")) {
+                if (menu_key_or_kept(5)) {
                     menu_timer = 0;
                     call_hook(hooks.Clear_Overlays);
                     call_hook(hooks.Show_Authors);
@@ -187,11 +239,12 @@ bool Front_End_Loop()
                     picture_changed = true;
                 const bool escape = escape_key();
                 escape_guard = escape_guard && escape;
-                if (escape && !escape_guard) {
+                if (escape && !escape_guard && !escape_held_over) {
                     Running = kFalse;
                     Release_All();
                     return false;
                 }
+                escape_held_over = escape_held_over && escape;
             }
             break;
         }
@@ -217,6 +270,7 @@ bool Front_End_Loop()
                 menu_timer = 0;
                 call_hook(hooks.Show_Intro);
                 Game_State = kStateMenu;
+                escape_held_over = escape_key();
                 picture_changed = true;
             }
             break;
@@ -248,6 +302,7 @@ bool Front_End_Loop()
 void Start_Round()
 {
     GameHooks& hooks = game_hooks();
+    Forget_Kept_Menu_Keys();
     call_hook(hooks.Reset_Statistics);
     call_hook(hooks.Clear_Overlays);
     Begin_Frame();
@@ -303,6 +358,7 @@ bool Game_Loop()
         // A paused match only draws: nobody moves and no timer runs.
         const bool paused = Game_Paused();
         if (Round_Over != kFalse && !paused) {
+            Keep_Menu_Key_Presses();
             RoundEndOutcome outcome = RoundEndOutcome::Continue;
             if (hooks.Round_End_Sequence) {
                 outcome = hooks.Round_End_Sequence();

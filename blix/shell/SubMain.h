@@ -30,6 +30,15 @@ void Set_Up_Game_Device(Window& window, const std::string& program_folder);
 void Update_Frame_Timing(int decimals);
 // Leaves the level and shows the intro again (called by the round-end sequence).
 void Return_To_Front_End();
+// The menu's keys 1 to 6 pressed while a round's end shows (the arena running
+// on, the end and winner pictures) are kept for the menu that follows:
+// Keep_Menu_Key_Presses looks at them once per pass of the round end,
+// Take_Kept_Menu_Key(n) tells once whether key n was pressed (keys 4 and 6
+// switch, so an even number of presses counts as none), and a new round
+// forgets them.
+void Keep_Menu_Key_Presses();
+bool Take_Kept_Menu_Key(int number);
+void Forget_Kept_Menu_Keys();
 // The front end presents its still screens only when they change (a screen
 // built, the mode switched) or the window lost its picture. A module that
 // changes what a screen shows at any other time asks for the next pass to

@@ -2,7 +2,14 @@
 // checks that the media are there, makes the data folder the working folder
 // (so the library's "log.txt" lands there), opens the window and runs the game.
 #include "DataFolder.h"
+#include "EditorHooks.h"
+#include "FrontEndScreens.h"
+#include "GameHookTable.h"
+#include "GameRules.h"
+#include "Globals.h"
+#include "Level.h"
 #include "NetPlay.h"
+#include "PlayerInput.h"
 #include "QuarvikLibrary.h"
 #include "SafeFile.h"
 #include "SdlGamepads.h"
@@ -28,6 +35,24 @@ int refuse_to_start(const std::string& reason)
     return 1;
 }
 
+// The composition root: every module the program is made of plugs itself
+// into the shell's hooks here, in this order, and nowhere before main.
+void install_modules()
+{
+    blix::Install_Overlay_Hooks();
+    blix::Install_Game_Hooks();
+    blix::Install_Player_Hooks();
+    // The editors sit below the game: the game tells them which level runs.
+    blix::Install_Editor_Hooks([](blix::EditorLevel& level) {
+        const std::string level_name = blix::Level_Name(blix::Selected_Level);
+        level.light_name = blix::Light_File_Name(level_name);
+        level.light_file = blix::Media_Paths.Light + level.light_name;
+        level.scene_name = blix::Scene_File_Name(level_name);
+        level.scene_file = blix::Media_Paths.Scena + level.scene_name;
+        level.first_player_position = [] { return blix::Players[0].position; };
+    });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -36,6 +61,7 @@ int main(int argc, char** argv)
     const std::string folder = blix::executable_folder();
     if (folder.empty())
         return refuse_to_start("cannot find the program's own folder");
+    install_modules();
     const std::string path = folder + "dll/Quarvik_C_dll.so";
     if (!blix::load_quarvik(path, blix::quarvik(), error))
         return refuse_to_start(error);
@@ -51,7 +77,7 @@ int main(int argc, char** argv)
     if (chdir(blix::Data_Folder().c_str()) != 0)
         return refuse_to_start("cannot enter the folder " + blix::Data_Folder());
     // What an editor's save killed half-way left in the folders the editors save to.
-    for (const std::string& base : {folder, blix::Data_Folder()})
+    for (const std::string& base : {home, blix::Data_Folder()})
         for (const char* files : {"media/Light/", "media/Scena/"})
             blix::remove_stale_temporary_files(base + files, {".light", ".scena"});
 

@@ -1,7 +1,8 @@
 // blix_showcase entry: binds the collision library below the program's own
 // folder (as blix does), works in the same data folder as blix (so the
 // library's "log.txt" never lands in the folder it was started from), opens
-// the window and runs the showcase.
+// the window and runs the showcase. The showcase draws its own scenes through
+// its own loop: it plugs nothing into the shell's hooks.
 #include "DataFolder.h"
 #include "QuarvikLibrary.h"
 #include "SdlWindow.h"

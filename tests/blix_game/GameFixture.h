@@ -144,7 +144,8 @@ protected:
         write_file(folder / "media/FileX/Plane.x", x_file(x_box("podlaha", {-8.5f, 0, -6.5f}, {8.5f, 0, 6.5f})));
         fs::create_directories(folder / "media/MD2");
         fs::copy_file(fs::path(BLIX_MEDIA_DIR) / "MD2/Bomber01.md2", folder / "media/MD2/Bomber01.md2");
-        arena({});
+        // One crate in a corner, so that a score match goes on.
+        arena({"c"});
     }
 
     // The level file and scene file of level 1 from a grid: '#' a wall block,

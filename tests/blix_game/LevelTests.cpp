@@ -22,9 +22,14 @@ TEST_F(Level, NamesOfALevelsFiles)
 TEST_F(Level, TheSharedAssetsAreTheTenTexturesAndBothSkinnedCharacters)
 {
     Load_Game_Assets();
-    for (const char* name : {"Ziadna_textura", "Hrac01", "Hrac02", "A", "B", "C", "D", "E", "hrac1", "hrac2"})
-        EXPECT_GT(Textures().Hladaj_texturu(name) + (std::string(name) == "Ziadna_textura"), 0) << name;
-    EXPECT_EQ(fs::path(Textures().Cesta_textury(Textures().Hladaj_texturu("hrac1"))).filename(), "blix\xC4\x8C.bmp");
+    // By the file each name leads to: a name not found gives 0, which is a
+    // texture too.
+    const std::pair<const char*, const char*> textures[] = {
+        {"Ziadna_textura", "nic.bmp"}, {"Hrac01", "zorvan4.bmp"}, {"Hrac02", "zorvan.bmp"}, {"A", "bonusA.bmp"},
+        {"B", "bonusB.bmp"},           {"C", "bonusC.bmp"},       {"D", "bonusD.bmp"},     {"E", "bonusE.bmp"},
+        {"hrac1", "blix\xC4\x8C.bmp"}, {"hrac2", "blixM.bmp"}};
+    for (const auto& [name, file] : textures)
+        EXPECT_EQ(fs::path(Textures().Cesta_textury(Textures().Hladaj_texturu(name))).filename(), file) << name;
     for (int q = 0; q < 2; ++q) {
         const Player& p = Players[std::size_t(q)];
         ASSERT_TRUE(p.main_model);
@@ -113,18 +118,28 @@ TEST_F(Level, WithALightFileItsLightsStandAndTheAccessorsKeepTheirLights)
     EXPECT_EQ(Light_Table()[0].position, (Vector3{0, 100000, 0}));
 }
 
+// A set-up at every round: the gizmos are made again with the lights, so the
+// gizmo of each light keeps the light's index.
 TEST_F(Level, InEditorModeTheBuiltInLightsGetGizmosFarAboveTheArena)
 {
     std::vector<std::pair<float, Vector3>> gizmos;
+    light_gizmo_hooks().Resetuj_Svela = [&] { gizmos.clear(); };
     light_gizmo_hooks().pridaj_svetlo = [&](float index, const Vector3& at) { gizmos.push_back({index, at}); };
     Editor_Mode = kTrue;
     Load_Game_Assets();
     Setup_Level(1);
-    light_gizmo_hooks().pridaj_svetlo = nullptr;
-    ASSERT_EQ(gizmos.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(gizmos[std::size_t(i)].first, float(i));
-        EXPECT_EQ(gizmos[std::size_t(i)].second, (Vector3{0, 100000, 0}));
+    Setup_Level(1);
+    // A light added as the light editor adds one: its gizmo comes next.
+    std::string name = "nove";
+    const float added = Add_Light(name, Light_Count(), kTrue, 1, 2, 3, 2, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 0,
+                                  0, 1, 0, 0, 0);
+    light_gizmo_hooks().pridaj_svetlo(added, {2, 3, 2});
+    light_gizmo_hooks() = {};
+    Editor_Mode = kFalse;
+    ASSERT_EQ(float(gizmos.size()), Light_Count());
+    for (std::size_t i = 0; i < gizmos.size(); ++i) {
+        EXPECT_EQ(gizmos[i].first, float(i)) << "gizmo " << i;
+        EXPECT_EQ(gizmos[i].second, (i < 3 ? Vector3{0, 100000, 0} : Vector3{2, 3, 2}));
     }
 }
 

@@ -47,7 +47,9 @@ protected:
         script = [this, menu, players]() mutable {
             keys.release_all();
             if (front_ends > 0) {
-                keys.press(kEscape);
+                // A fresh press: the menu does not take an Escape held over from the end pictures.
+                if (++menu_pumps % 2 == 0)
+                    keys.press(kEscape);
                 return;
             }
             if (rounds == 0) {
@@ -93,7 +95,7 @@ protected:
 
     std::function<void()> script;
     std::array<float, 2> last_scores{}, last_limits{};
-    int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0;
+    int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0, menu_pumps = 0;
     std::vector<std::string> pictures;
 };
 
@@ -142,6 +144,69 @@ TEST_F(Match, EqualScoresShowNoWinnerPicture)
     EXPECT_EQ(front_ends, 1);
     const std::vector<std::string> expected{"Nahravam.bmp", "UVOD.bmp", "", "UVOD.bmp"};
     EXPECT_EQ(pictures, expected);
+}
+
+// On the fake clock (20 ms a pass, a frame factor of 1): the fuse burns 100
+// units, two a pass, and the bomb blasts in the next pass, about a second
+// after it was laid. The round end then runs the arena for 200 units and
+// shows the winner for 200 more, about two seconds each.
+TEST_F(Match, TheFuseAndTheRoundEndKeepTheirTimes)
+{
+    std::vector<std::string> rows(11, std::string(15, '.'));
+    rows[0] = ".............c.";  // (6, 5), beside red's start cell
+    arena(rows);
+    // The game's clock (ms) when each was first seen at a pump.
+    float laid_at = -1, blast_at = -1, over_at = -1, menu_at = -1, winner_from = -1, winner_to = -1;
+    const auto base = each_pump;
+    each_pump = [&] {
+        const auto first = [](float& at) { at = at < 0 ? Tick_Now : at; };
+        if (any_bomb())
+            first(laid_at);
+        if (laid_at >= 0 && !any_bomb())
+            first(blast_at);
+        if (Round_Over != kFalse)
+            first(over_at);
+        if (front_ends > 0)
+            first(menu_at);
+        if (full_screen_picture() == "vyhralc.bmp") {
+            first(winner_from);
+            winner_to = Tick_Now;
+        }
+        base();
+    };
+    bool laid = false;
+    EXPECT_EQ(play({kKey1}, [&] { walk_and_bomb(0, 7, laid); }), 0);
+    EXPECT_NEAR(blast_at - laid_at, 1000, 40) << "ms from laying to the blast";
+    EXPECT_EQ(over_at, blast_at) << "the last crate gone ends the round";
+    EXPECT_NEAR(winner_from - over_at, 2000, 60) << "ms of the arena running on";
+    EXPECT_NEAR(winner_to - winner_from, 2000, 60) << "ms on the winner picture";
+    EXPECT_NEAR(menu_at - over_at, 4000, 100) << "ms from the round's end to the menu";
+}
+
+// Nothing a blast can break: no crate at all, or a crate walled in on every
+// side. The score match ends at once, 0 : 0, on the usual pictures.
+TEST_F(Match, AScoreMatchWithNothingToBreakEndsAtOnce)
+{
+    const std::vector<std::string> walled_in{"", "", "", "", "......###", "......#c#", "......###"};
+    for (const auto& rows : {std::vector<std::string>{}, walled_in}) {
+        SCOPED_TRACE(rows.size());
+        arena(rows);
+        setups = rounds = front_ends = passes_in_play = menu_pumps = 0;
+        pictures.clear();
+        // Escape after a while, should the round go on.
+        const int status = play({kKey1}, [this] {
+            if (passes_in_play > 200)
+                keys.press(kEscape);
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(front_ends, 1);
+        EXPECT_LE(passes_in_play, 2);
+        EXPECT_EQ(last_scores, (std::array<float, 2>{0, 0}));
+        // The arena, no winner picture, the menu (a second run starts on the menu).
+        const std::vector<std::string> ending{"Nahravam.bmp", "UVOD.bmp", "", "UVOD.bmp"};
+        ASSERT_GE(pictures.size(), ending.size());
+        EXPECT_TRUE(std::equal(ending.begin(), ending.end(), pictures.end() - 4)) << testing::PrintToString(pictures);
+    }
 }
 
 TEST_F(Match, ADuelEndsAfterThreeLossesOnTheWinnersPicture)

@@ -232,6 +232,36 @@ TEST_F(Rules, PlayersWalkUntilAWallOrACrateAndEvenALongPauseCannotCarryThemThrou
     Frame_Factor = 1;
 }
 
+// In editor mode the red player is the editors' cursor: one cell per press,
+// however long the key is held, and never into a wall.
+TEST_F(Rules, InEditorModeAPlayerMovesOneCellPerPressAndStopsAtWalls)
+{
+    std::vector<std::string> rows(11, std::string(15, '.'));
+    rows[0] = "..........#....";  // a wall at x = 3 on red's row
+    rows[10] = "c..............";
+    arena(rows);
+    Editor_Mode = kTrue;
+    start_round();
+    const auto press = [&](std::uint8_t key, int passes) {
+        keys.press(key);
+        for (int i = 0; i < passes; ++i)
+            frame();
+        keys.release_all();
+        frame();
+    };
+    press(kLeft, 30);
+    EXPECT_EQ(Players[0].position, (Vector3{6, 0, 5})) << "held for 30 passes: one cell";
+    press(kLeft, 1);
+    press(kLeft, 1);
+    press(kLeft, 1);
+    EXPECT_EQ(Players[0].position, (Vector3{4, 0, 5})) << "the wall at x = 3 stops it";
+    press(kUp, 5);
+    press(kDown, 5);
+    press(kDown, 5);
+    EXPECT_EQ(Players[0].position, (Vector3{4, 0, 4}));
+    Editor_Mode = kFalse;
+}
+
 TEST_F(Rules, MovingPlaysTheRunFramesAndStandingTheIdleOnes)
 {
     start_round();

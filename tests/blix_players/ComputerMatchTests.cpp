@@ -1,5 +1,6 @@
 // The computer opponent playing the real arenas against itself: score
-// matches that end with every crate broken, duels in which no computer is
+// matches that end with every crate broken (against itself and against a red
+// player that never moves), duels in which no computer is
 // ever caught by its own blast, and a match that replays exactly from the
 // same seeds.
 #include "ArenaFixture.h"
@@ -103,7 +104,7 @@ protected:
 TEST_F(ComputerMatch, ScoreMatchesOnEveryArenaEndWithEveryCrateBroken)
 {
     for (int level = 1; level <= 3; ++level)
-        for (std::uint32_t seed : {1u, 2u, 3u}) {
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u, 5u}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
             const MatchResult r = score_match(level, seed);
             std::printf("level %d seed %u: %d passes, scores %g : %g\n", level, seed, r.passes, r.scores[0], r.scores[1]);
@@ -115,6 +116,35 @@ TEST_F(ComputerMatch, ScoreMatchesOnEveryArenaEndWithEveryCrateBroken)
             EXPECT_GE(r.scores[0] + r.scores[1], 10.0f * float(r.crates_at_start));
             EXPECT_GT(r.scores[0], 0);
             EXPECT_GT(r.scores[1], 0);
+        }
+}
+
+// Blue alone against a red player that never moves: it breaks every crate,
+// those around red's corner too, and the match ends.
+TEST_F(ComputerMatch, AgainstAnIdleRedTheComputerBreaksEveryCrateOnEveryArena)
+{
+    for (int level = 1; level <= 3; ++level)
+        for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", seed " + std::to_string(seed));
+            computers(seed);
+            Player_Controls() = [this](int q, const PlayerControls&) {
+                return q == 1 ? players[1].decide() : PlayerControls{};
+            };
+            start_round(level, 1);
+            const Vector3 red_start = Players[0].position;
+            int passes = 0;
+            while (Round_Over == kFalse && passes < kMaxPasses) {
+                frame();
+                ++passes;
+            }
+            std::printf("idle red, level %d seed %u: %d passes, blue %g\n", level, seed, passes, Score[1]);
+            EXPECT_NE(Round_Over, kFalse) << crates_left() << " crates left; blue at " << Players[1].position.x << ","
+                                          << Players[1].position.z << " aim " << int(players[1].aim()) << " goal "
+                                          << players[1].goal().x << "," << players[1].goal().z;
+            EXPECT_EQ(crates_left(), 0);
+            EXPECT_EQ(Players[0].position.x, red_start.x);
+            EXPECT_EQ(Players[0].position.z, red_start.z);
+            EXPECT_EQ(Score[0], 0);
         }
 }
 

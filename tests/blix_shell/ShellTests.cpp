@@ -297,6 +297,76 @@ TEST_F(Shell, EscapeDuringTheRoundEndOnlyRestartsItsTimer)
     EXPECT_EQ(Round_End_Timer, 4.0f) << "restarted while Escape was held (3 passes), then counting (3 more)";
 }
 
+// An Escape meant for a screen that closed by itself (the authors, the end
+// pictures) does not quit from the menu after it; a fresh press does.
+TEST_F(Shell, AnEscapeHeldOverFromATimedScreenQuitsOnlyWhenPressedAgain)
+{
+    start();
+    for (const bool after_a_match : {false, true}) {
+        SCOPED_TRACE(after_a_match ? "after a match" : "after the authors");
+        Running = kTrue;
+        Game_State = after_a_match ? kStateMenu : kStateLoad;
+        keys.release_all();
+        keys.press(after_a_match ? kEscape : kKey5);
+        int pass = 0, back_at_menu = -1, quit_at = -1;
+        const int start_pass = static_cast<int>(window.tick_reads());
+        each_pass = [&] {
+            pass = static_cast<int>(window.tick_reads()) - start_pass;
+            if (Game_State == kStateAuthors) {
+                keys.release(kKey5);
+                keys.press(kEscape);
+            }
+            if (Game_State == kStateMenu && back_at_menu < 0 && (after_a_match || pass > 10))
+                back_at_menu = pass;
+            if (back_at_menu >= 0 && pass == back_at_menu + 40)
+                keys.release(kEscape);
+            if (back_at_menu >= 0 && pass == back_at_menu + 60)
+                keys.press(kEscape);
+            if (pass > 1000)
+                window.queue_close();
+        };
+        EXPECT_FALSE(Front_End_Loop());
+        quit_at = pass;
+        ASSERT_GE(back_at_menu, 0);
+        EXPECT_GT(quit_at, back_at_menu + 60) << "held over: not a quit";
+        EXPECT_LT(quit_at, back_at_menu + 70) << "a fresh press quits";
+        start();
+    }
+}
+
+// Keys 4 and 2 pressed while the end pictures showed: the menu after them
+// switches the mode and starts arena 2.
+TEST_F(Shell, MenuKeysPressedDuringTheEndPicturesReachTheMenuAfterThem)
+{
+    start();
+    int sequence_passes = 0;
+    game_hooks().Round_End_Sequence = [&] {
+        if (++sequence_passes < 20)
+            return RoundEndOutcome::Continue;
+        Return_To_Front_End();
+        return RoundEndOutcome::FrontEnd;
+    };
+    Round_Over = kTrue;
+    Tick_Now = static_cast<float>(window.tick_count());
+    Update_Frame_Timing(2);
+    each_pass = [&] {
+        if (sequence_passes == 3)
+            keys.press(kKey4);
+        if (sequence_passes == 5)
+            keys.release(kKey4);
+        if (sequence_passes == 8)
+            keys.press(kKey2);
+        if (sequence_passes == 10)
+            keys.release(kKey2);
+        if (sequence_passes >= 20 && window.tick_reads() > 400)
+            window.queue_close();
+    };
+    ASSERT_TRUE(Game_Loop());
+    EXPECT_TRUE(Front_End_Loop()) << "arena 2 chosen";
+    EXPECT_EQ(Game_Mode, 2);
+    EXPECT_EQ(Selected_Level, 2);
+}
+
 TEST_F(Shell, TheEditorModeShowsTheEditorsAndTurnsPlayerInputOff)
 {
     start();
