@@ -276,15 +276,7 @@ bool Game_Loop()
         }
         call_hook(hooks.Update_Player, 0);
         call_hook(hooks.Update_Player, 1);
-        call_hook(hooks.Update_Round);
-        if (Object_Render != kFalse)
-            call_hook(hooks.Draw_Main_Scene);
-        call_hook(hooks.Draw_Level_Meshes);
-        call_hook(hooks.Draw_Bomb_Scene);
-        call_hook(hooks.Draw_Floor_Light, 0);
-        call_hook(hooks.Draw_Floor_Light, 1);
-        call_hook(hooks.Render_Overlays);
-        call_hook(hooks.Update_Particles);
+        Draw_Arena();
         if (Editor_Mode != kFalse)
             call_hook(hooks.Editor_Overlays);
         if (Round_Over == kFalse)
@@ -298,6 +290,23 @@ bool Game_Loop()
         }
         Pump_Messages();
     }
+}
+
+void Draw_Arena()
+{
+    GameHooks& hooks = game_hooks();
+    // Sets the camera and the players' lights, then draws the characters.
+    call_hook(hooks.Update_Round);
+    // Opaque, nearest the camera first.
+    call_hook(hooks.Draw_Bomb_Scene);
+    if (Object_Render != kFalse)
+        call_hook(hooks.Draw_Main_Scene);
+    call_hook(hooks.Draw_Level_Meshes);
+    // Blended, over what is drawn.
+    call_hook(hooks.Draw_Floor_Light, 0);
+    call_hook(hooks.Draw_Floor_Light, 1);
+    call_hook(hooks.Render_Overlays);
+    call_hook(hooks.Update_Particles);
 }
 
 void Set_Up_Game_Device(Window& window, const std::string& program_folder)
