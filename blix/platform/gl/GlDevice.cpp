@@ -216,8 +216,9 @@ bool GlDevice::init(std::string& error)
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
 
-    draw_size_ = choose_draw_size(reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                                  std::getenv("BLIX_DRAW_SIZE"));
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        renderer_ = reinterpret_cast<const char*>(name);
+    draw_size_ = choose_draw_size(renderer_.c_str(), std::getenv("BLIX_DRAW_SIZE"));
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_buffer_);
     glGenRenderbuffers(1, &depth_buffer_);

@@ -53,6 +53,8 @@ public:
     bool read_back_buffer(std::vector<std::uint8_t>& rgba) override;
     Letterbox output_rect() const;
     DrawSize draw_size() const { return draw_size_; }
+    // GL_RENDERER: who draws the pixels.
+    const std::string& renderer() const { return renderer_; }
     // The frame-buffer object's size: the pixels each frame draws.
     int drawing_width() const { return draw_width_; }
     int drawing_height() const { return draw_height_; }
@@ -88,6 +90,7 @@ private:
     void* context_ = nullptr;
     unsigned framebuffer_ = 0, color_buffer_ = 0, depth_buffer_ = 0;
     DrawSize draw_size_ = DrawSize::Picture;
+    std::string renderer_;
     int draw_width_ = 0, draw_height_ = 0;
     // Where a larger drawing is scaled down to the back buffer's size for read-back.
     unsigned read_framebuffer_ = 0, read_buffer_ = 0;
