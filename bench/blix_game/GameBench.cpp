@@ -18,7 +18,7 @@
 // - BM_FrameLimit: the limit of that frame on this renderer: the same
 //   frame's triangles (captured as the game draws them, transformed to clip
 //   space) with the same textures, from one vertex buffer in one draw per
-//   texture, unlit, opaque ones first without blending; the head-up texts and
+//   texture (and culling and filter), unlit, opaque ones first without blending; the head-up texts and
 //   the particles' point sprites are left out. Counters: our frame's CPU time
 //   (the same busy frame, no read-back), the limit's, and our frame over the
 //   limit (aim: at most 1.3). Last, since it leaves the device's state behind.
@@ -229,6 +229,8 @@ struct LimitFrame {
     struct Batch {
         std::shared_ptr<Texture> texture;
         bool blended = false;
+        std::uint32_t cull = cull_mode::kNone; // as the game culled them
+        bool linear = true;                     // and filtered the texture
         std::vector<Vertex> vertices;
         GLuint name = 0;
         GLint first = 0;
@@ -237,12 +239,12 @@ struct LimitFrame {
     std::size_t triangles = 0, draws = 0, left_out = 0;
     GLuint buffer = 0;
 
-    Batch& batch(const std::shared_ptr<Texture>& texture, bool blended)
+    Batch& batch(const std::shared_ptr<Texture>& texture, bool blended, std::uint32_t cull, bool linear)
     {
         for (Batch& b : batches)
-            if (b.texture == texture && b.blended == blended)
+            if (b.texture == texture && b.blended == blended && b.cull == cull && b.linear == linear)
                 return b;
-        batches.push_back({texture, blended, {}, 0, 0});
+        batches.push_back({texture, blended, cull, linear, {}, 0, 0});
         return batches.back();
     }
 
@@ -270,7 +272,8 @@ struct LimitFrame {
         const int uv = pair < 2 ? l.texcoord[pair] : -1;
         const bool blended = d.render_state(RenderState::AlphaBlendEnable) &&
                              ((texture && !opaque(*texture)) || l.diffuse >= 0 || d.material().diffuse.a < 1.0f);
-        Batch& b = batch(texture, blended);
+        Batch& b = batch(texture, blended, d.render_state(RenderState::CullMode),
+                         d.texture_stage_state(0, TextureStageState::MagFilter) == texture_filter::kLinear);
         const Matrix to_clip = d.transform(TransformKind::World) * d.transform(TransformKind::View) *
                                d.transform(TransformKind::Projection);
         const auto vertex = [&](std::uint32_t i) {
@@ -320,8 +323,8 @@ struct LimitFrame {
             glBindTexture(GL_TEXTURE_2D, b.name);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.texture->width(), b.texture->height(), 0, GL_RGBA,
                          GL_UNSIGNED_BYTE, b.texture->pixels().data());
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, b.linear ? GL_LINEAR : GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, b.linear ? GL_LINEAR : GL_NEAREST);
         }
         // Opaque batches first, in the order the game drew them, then the blended ones.
         std::stable_partition(batches.begin(), batches.end(), [](const Batch& b) { return !b.blended; });
@@ -373,7 +376,14 @@ struct LimitFrame {
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
         bool blending = false;
         glDisable(GL_BLEND);
+        glFrontFace(GL_CW);
         for (const Batch& b : batches) {
+            if (b.cull == cull_mode::kNone) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(b.cull == cull_mode::kClockwise ? GL_FRONT : GL_BACK);
+            }
             if (b.blended != blending) {
                 b.blended ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
                 glDepthMask(b.blended ? GL_FALSE : GL_TRUE);

@@ -68,6 +68,8 @@ run() {
     cpu_end=$(cpu)
     rss_end=$(rss)
     kill -0 "$pid" || { echo "blix ended early" >&2; cat "$work/stderr.txt" >&2; exit 1; }
+    # PACED_SHOTS=folder keeps a picture of the screen at each run's end, to see that it was in play.
+    if [ -n "${PACED_SHOTS:-}" ]; then import -window root "$PACED_SHOTS/$mode.png"; fi
     xdotool key Escape
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
