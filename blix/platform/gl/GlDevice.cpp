@@ -715,13 +715,20 @@ bool GlDevice::do_present()
     const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    // Black bars where the picture does not fill the window, and only there:
+    // the picture covers the rest anyway.
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, box.x, h},
+                            {box.x + box.width, 0, w - box.x - box.width, h},
+                            {box.x, 0, box.width, box.y},
+                            {box.x, box.y + box.height, box.width, h - box.y - box.height}};
+    for (const auto& bar : bars)
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     glDisable(GL_SCISSOR_TEST);
-    // Black bars where the picture does not fill the window; a picture that
-    // fills it covers every pixel anyway.
-    if (box.x != 0 || box.y != 0 || box.width != w || box.height != h) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
     const bool same_size = box.width == draw_width_ && box.height == draw_height_;
     glBlitFramebuffer(0, 0, draw_width_, draw_height_, box.x, box.y, box.x + box.width,
                       box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
