@@ -6,20 +6,37 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "PlayKeys.h"
 #include "QuarvikLibrary.h"
 
 namespace blix {
 
 namespace {
 
+// Nanoseconds of play: the time a match stood paused does not count, so the
+// characters hold their frame under the pause and go on from it after.
+std::int64_t play_clock_now()
+{
+    static std::int64_t paused_total = 0;
+    static std::int64_t paused_at = -1;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now().time_since_epoch())
+                                 .count();
+    if (Game_Paused()) {
+        if (paused_at < 0)
+            paused_at = now;
+        return paused_at - paused_total;
+    }
+    if (paused_at >= 0) {
+        paused_total += now - paused_at;
+        paused_at = -1;
+    }
+    return now - paused_total;
+}
+
 MD2_Load::Clock steady_clock_counter()
 {
-    return {[] {
-                return std::int64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
-            },
-            [] { return std::int64_t(1000000000); }};
+    return {[] { return play_clock_now(); }, [] { return std::int64_t(1000000000); }};
 }
 
 } // namespace

@@ -310,6 +310,8 @@ bool Device::submit(PrimitiveType type, std::uint32_t primitive_count, const std
             return false;
         call.vertices = vertices;
         call.vertex_count = needed;
+        if (draw_observer_)
+            draw_observer_(call);
         return do_draw(call);
     }
     if (index_count == 0 || vertex_count == 0 || min_index > available_vertices ||
@@ -328,6 +330,8 @@ bool Device::submit(PrimitiveType type, std::uint32_t primitive_count, const std
     call.vertex_count = vertex_count;
     call.indices = index_scratch_.data();
     call.index_count = index_count;
+    if (draw_observer_)
+        draw_observer_(call);
     return do_draw(call);
 }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -245,6 +246,10 @@ public:
     void set_indices(std::shared_ptr<IndexBuffer> buffer, std::uint32_t base_vertex);
     const DeviceState& state() const { return state_; }
 
+    // Sees every validated draw just before the implementation draws it, with
+    // state() as the draw's state (benchmarks capture a frame's triangles so).
+    void set_draw_observer(std::function<void(const DrawCall&)> observer) { draw_observer_ = std::move(observer); }
+
     // Debug switch: make the implementation re-apply every state on every draw
     // instead of only the changed ones.
     void set_force_state_updates(bool on) { force_state_updates_ = on; }
@@ -315,6 +320,7 @@ private:
     bool in_scene_ = false;
     std::uint64_t frames_presented_ = 0;
     std::vector<std::uint32_t> index_scratch_;
+    std::function<void(const DrawCall&)> draw_observer_;
 };
 
 // Default values of every render state (index = RenderState).

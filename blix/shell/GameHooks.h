@@ -63,7 +63,7 @@ struct GameHooks {
     // Unset: an aborted match goes back to the menu, anything else continues.
     std::function<RoundEndOutcome()> Round_End_Sequence;
     std::function<void()> Draw_Main_Scene;
-    std::function<void()> Draw_Level_Meshes; // the level mesh, then the floor
+    std::function<void()> Draw_Level_Meshes; // walls (the level mesh), then the floor
     std::function<void()> Draw_Bomb_Scene;
     std::function<void(int player)> Draw_Floor_Light;
     // The flames on the floor where blasts reached, under the particles.

@@ -379,20 +379,15 @@ bool Game_Loop()
                               Pack_Color(Clear_Color[0], Clear_Color[1], Clear_Color[2]), 1.0f, 0);
             The_Device->begin_scene();
         }
-        if (!paused) {
+        if (paused) {
+            // Nothing ages under the pause: flames, particles and the
+            // characters' frames stand as they are.
+            Frame_Factor = 0;
+        } else {
             call_hook(hooks.Update_Player, 0);
             call_hook(hooks.Update_Player, 1);
-            call_hook(hooks.Update_Round);
         }
-        if (Object_Render != kFalse)
-            call_hook(hooks.Draw_Main_Scene);
-        call_hook(hooks.Draw_Level_Meshes);
-        call_hook(hooks.Draw_Bomb_Scene);
-        call_hook(hooks.Draw_Floor_Light, 0);
-        call_hook(hooks.Draw_Floor_Light, 1);
-        call_hook(hooks.Draw_Blast_Flames);
-        call_hook(hooks.Render_Overlays);
-        call_hook(paused ? hooks.Draw_Particles : hooks.Update_Particles);
+        Draw_Arena(paused);
         if (Editor_Mode != kFalse)
             call_hook(hooks.Editor_Overlays);
         if (Round_Over == kFalse)
@@ -408,6 +403,24 @@ bool Game_Loop()
         }
         Pump_Messages();
     }
+}
+
+void Draw_Arena(bool paused)
+{
+    GameHooks& hooks = game_hooks();
+    // Sets the camera and the players' lights, then draws the characters.
+    call_hook(hooks.Update_Round);
+    // Opaque, nearest the camera first.
+    call_hook(hooks.Draw_Bomb_Scene);
+    if (Object_Render != kFalse)
+        call_hook(hooks.Draw_Main_Scene);
+    call_hook(hooks.Draw_Level_Meshes);
+    // Blended, over what is drawn.
+    call_hook(hooks.Draw_Floor_Light, 0);
+    call_hook(hooks.Draw_Floor_Light, 1);
+    call_hook(hooks.Draw_Blast_Flames);
+    call_hook(hooks.Render_Overlays);
+    call_hook(paused ? hooks.Draw_Particles : hooks.Update_Particles);
 }
 
 void Set_Up_Game_Device(Window& window, const std::string& program_folder)

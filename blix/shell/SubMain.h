@@ -53,6 +53,11 @@ bool Front_End_Loop();
 void Start_Game();
 void Start_Round();
 bool Game_Loop();
+// The arena's drawing in one game pass, after the players' updates: opaque
+// geometry front to back (characters and bombs, crates, walls, floor) so the
+// depth test rejects hidden pixels before they are shaded, then what blends.
+// Paused, the particles are drawn as they stand instead of moving on.
+void Draw_Arena(bool paused = false);
 
 // Uniform random number in [0, 1) from the game's generator, reseeded from
 // the clock at every game pass.

@@ -246,6 +246,29 @@ TEST(Letterbox, KeepsTheBackBufferShape)
     }
 }
 
+TEST(DrawSize, SoftwareRenderersDrawThePictureSizeUnlessTheEnvironmentSaysOtherwise)
+{
+    struct Case {
+        const char* renderer;
+        const char* forced;
+        DrawSize expected;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nullptr, DrawSize::Picture},
+        {"softpipe", nullptr, DrawSize::Picture},
+        {"Mesa DRI swrast", nullptr, DrawSize::Picture},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-9-amd64)", nullptr, DrawSize::Window},
+        {nullptr, nullptr, DrawSize::Window},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "window", DrawSize::Window},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "picture", DrawSize::Picture},
+        // A value it does not know leaves the choice to the renderer.
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", "huge", DrawSize::Picture},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", "", DrawSize::Window},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(choose_draw_size(c.renderer, c.forced), c.expected)
+            << (c.renderer ? c.renderer : "(none)") << " / " << (c.forced ? c.forced : "(unset)");
+}
+
 TEST(Letterbox, MousePositionsMapBackToTheBackBuffer)
 {
     const Letterbox wide = letterbox(1920, 1080, 640, 480);

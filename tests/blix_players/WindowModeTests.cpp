@@ -1,7 +1,9 @@
 // The window under Xvfb with pixels read back from the X server: Alt+Enter
 // and F11 switch to desktop full screen and back, and a resized window, both
-// keeping the 4:3 picture whole with black bars.
+// keeping the 4:3 picture whole with black bars; full screen on the software
+// renderer draws 640 x 480 pixels (or the window's, when told to).
 #include "Form1.h"
+#include "GlDevice.h"
 #include "GameHooks.h"
 #include "Globals.h"
 #include "Help.h"
@@ -55,6 +57,12 @@ protected:
         std::function<bool(int w, int h)> settled;
         Shot shot;
     };
+    // The device's drawing at each step's shot.
+    struct Drawn {
+        int width = 0, height = 0;
+        std::string renderer;
+    };
+    std::vector<Drawn> drawn_;
 
     void run(std::vector<Step>& steps)
     {
@@ -72,6 +80,10 @@ protected:
                                           {0, 480, 0, 1, 0xFFFF0000u, 0, 0, 0}, {640, 480, 0, 1, 0xFFFF0000u, 0, 0, 0}};
             d.set_render_state(RenderState::CullMode, cull_mode::kNone);
             d.draw_primitive_up(PrimitiveType::TriangleStrip, 2, quad, sizeof(ScreenVertex));
+            // A green corner, bottom right, to find where the picture's corner lands.
+            const ScreenVertex corner[4] = {{600, 440, 0, 1, 0xFF00FF00u, 0, 0, 0}, {640, 440, 0, 1, 0xFF00FF00u, 0, 0, 0},
+                                            {600, 480, 0, 1, 0xFF00FF00u, 0, 0, 0}, {640, 480, 0, 1, 0xFF00FF00u, 0, 0, 0}};
+            d.draw_primitive_up(PrimitiveType::TriangleStrip, 2, corner, sizeof(ScreenVertex));
             ++frames;
             if (frames == 3 && step < steps.size())
                 steps[step].act();
@@ -81,6 +93,10 @@ protected:
                 // The picture is presented again after the change: settled, then a few frames more.
                 if ((steps[step].settled(w, h) && ++waited > 8) || frames > 400) {
                     steps[step].shot = testsupport::window_shot();
+                    if (const auto* gl = dynamic_cast<const GlDevice*>(&d))
+                        drawn_.push_back({gl->drawing_width(), gl->drawing_height(), gl->renderer()});
+                    else
+                        drawn_.push_back({});
                     ++step;
                     frames = 0;
                     waited = 0;
@@ -155,6 +171,63 @@ TEST_F(WindowMode, AResizedWindowShowsThePictureWholeWithBars)
         for (int k = 0; k < 4; ++k)
             EXPECT_NEAR(box[std::size_t(k)], expected[i][std::size_t(k)], 1) << k;
         EXPECT_EQ(s.at(2, 2), 0u) << "a black bar in the corner";
+    }
+}
+
+// The picture's pixels drawn full screen: 640 x 480 on the software renderer
+// (Xvfb's) by default, the box in the window when BLIX_DRAW_SIZE=window; the
+// whole picture scaled into the box with bars either way.
+TEST_F(WindowMode, FullScreenDrawsThePictureSizeOnTheSoftwareRenderer)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    for (const char* forced : {static_cast<const char*>(nullptr), "window"}) {
+        SCOPED_TRACE(forced ? forced : "by renderer");
+        if (forced)
+            setenv("BLIX_DRAW_SIZE", forced, 1);
+        else
+            unsetenv("BLIX_DRAW_SIZE");
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_DisplayMode mode;
+        ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+        const int screen_w = mode.w, screen_h = mode.h;
+        std::vector<Step> steps{{[] { push_key(SDL_SCANCODE_F11, KMOD_NONE); },
+                                 [&](int w, int h) { return w == screen_w && h == screen_h; }, {}}};
+        run(steps);
+        unsetenv("BLIX_DRAW_SIZE");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const Step& s = steps[0];
+        ASSERT_FALSE(s.shot.pixels.empty());
+        ASSERT_EQ(drawn_.size(), 1u);
+        const Drawn drawn = drawn_[0];
+        drawn_.clear();
+        ASSERT_EQ(s.shot.width, screen_w);
+        const Letterbox box = letterbox(screen_w, screen_h, 640, 480);
+        if (forced || choose_draw_size(drawn.renderer.c_str(), nullptr) == DrawSize::Window) {
+            EXPECT_EQ(drawn.width, box.width);
+            EXPECT_EQ(drawn.height, box.height);
+        } else {
+            EXPECT_EQ(drawn.width, 640) << drawn.renderer;
+            EXPECT_EQ(drawn.height, 480) << drawn.renderer;
+        }
+        // The whole picture fills the box: red from its top left, the green
+        // corner at its bottom right, black bars beside it.
+        const std::array<int, 4> red = red_box(s.shot);
+        EXPECT_NEAR(red[0], box.x, 1);
+        EXPECT_NEAR(red[1], box.y, 1);
+        EXPECT_NEAR(red[2], box.x + box.width, 1);
+        EXPECT_NEAR(red[3], box.y + box.height, 1);
+        const int right = box.x + box.width, bottom = box.y + box.height;
+        const int corner = box.width * 40 / 640;
+        EXPECT_EQ(s.shot.at(right - 2, bottom - 2) & 0xFFFFFFu, 0x00FF00u);
+        EXPECT_EQ(s.shot.at(right - corner - 3, bottom - 2) & 0xFF0000u, 0xFF0000u);
+        EXPECT_EQ(s.shot.at(right - 2, bottom - corner - 3) & 0xFF0000u, 0xFF0000u);
+        if (box.x > 0) {
+            EXPECT_EQ(s.shot.at(box.x / 2, screen_h / 2), 0u) << "black bar on the left";
+        }
+        if (box.y > 0) {
+            EXPECT_EQ(s.shot.at(screen_w / 2, box.y / 2), 0u) << "black bar at the top";
+        }
     }
 }
 

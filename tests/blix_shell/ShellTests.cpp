@@ -239,6 +239,8 @@ TEST_F(Shell, AGameRunsItsPassInOrderAndEscapeGoesBackToTheMenu)
     h.Draw_Head_Up_Display = [&] { calls.push_back("hud"); };
     h.Editor_Overlays = [&] { calls.push_back("editors"); };
     h.Release_Level = [&] { calls.push_back("release level"); };
+    h.Draw_Bomb_Scene = [&] { calls.push_back("bombs"); };
+    h.Draw_Level_Meshes = [&] { calls.push_back("walls and floor"); };
     std::string picture;
     h.Add_Overlay = [&](float x, float y, float w, float hh, bool show, const std::string& path, const std::string&) {
         picture = path + " " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " " + std::to_string(int(w)) +
@@ -260,8 +262,11 @@ TEST_F(Shell, AGameRunsItsPassInOrderAndEscapeGoesBackToTheMenu)
     EXPECT_EQ(Text_Font->points(), 9.0f);
     EXPECT_EQ(Game_Input_Enabled, kTrue);
     EXPECT_TRUE(Game_Loop()) << "back to the front end";
-    const std::vector<std::string> first_pass{"setup 2", "statistics", "clear", "icons", "player 0", "player 1", "round",
-                                              "scene", "floor light 0", "floor light 1", "flames", "hud"};
+    // Opaque drawing front to back (characters in "round", bombs, crates, walls and floor), then what blends.
+    const std::vector<std::string> first_pass{"setup 2",      "statistics",    "clear",         "icons",
+                                              "player 0",     "player 1",      "round",         "bombs",
+                                              "scene",        "walls and floor", "floor light 0", "floor light 1",
+                                              "flames",       "hud"};
     ASSERT_GE(calls.size(), first_pass.size());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + static_cast<long>(first_pass.size())), first_pass);
     EXPECT_EQ(count("editors"), 0);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -179,6 +180,19 @@ void map_to_back_buffer(const Letterbox& box, int back_width, int back_height, f
     out_y = (y - static_cast<float>(box.y)) * static_cast<float>(back_height) / static_cast<float>(box.height);
 }
 
+DrawSize choose_draw_size(const char* renderer, const char* forced)
+{
+    if (forced && std::strcmp(forced, "picture") == 0)
+        return DrawSize::Picture;
+    if (forced && std::strcmp(forced, "window") == 0)
+        return DrawSize::Window;
+    const std::string name = renderer ? renderer : "";
+    for (const char* software : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(software) != std::string::npos)
+            return DrawSize::Picture;
+    return DrawSize::Window;
+}
+
 GlDevice::GlDevice(SDL_Window* window, int width, int height)
     : Device(width, height), window_(window), alive_(std::make_shared<bool>(true))
 {
@@ -202,17 +216,15 @@ bool GlDevice::init(std::string& error)
     SDL_GL_MakeCurrent(window_, context_);
     vsync_ = SDL_GL_SetSwapInterval(1) == 0;
 
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        renderer_ = reinterpret_cast<const char*>(name);
+    draw_size_ = choose_draw_size(renderer_.c_str(), std::getenv("BLIX_DRAW_SIZE"));
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_buffer_);
     glGenRenderbuffers(1, &depth_buffer_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, back_buffer_width(), back_buffer_height());
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, back_buffer_width(), back_buffer_height());
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_buffer_);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    const Letterbox box = output_rect();
+    const bool window_size = draw_size_ == DrawSize::Window && box.width > 0 && box.height > 0;
+    if (!size_drawing(window_size ? box.width : back_buffer_width(), window_size ? box.height : back_buffer_height())) {
         error = "the adapter cannot pair the back buffer with a 16-bit depth buffer";
         return false;
     }
@@ -229,6 +241,32 @@ bool GlDevice::init(std::string& error)
     return true;
 }
 
+bool GlDevice::size_drawing(int width, int height)
+{
+    glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_buffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_buffer_);
+    draw_width_ = width;
+    draw_height_ = height;
+    dirty_ |= kDirtyViewport | kDirtyScissor | kDirtyRender;
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
+std::array<int, 4> GlDevice::drawing_rect(int left, int top, int right, int bottom) const
+{
+    const auto along = [](int v, int drawn, int back) {
+        return static_cast<int>((static_cast<long long>(v) * drawn + back / 2) / back);
+    };
+    const int x0 = along(left, draw_width_, back_buffer_width()), x1 = along(right, draw_width_, back_buffer_width());
+    const int y0 = along(top, draw_height_, back_buffer_height());
+    const int y1 = along(bottom, draw_height_, back_buffer_height());
+    return {x0, draw_height_ - y1, x1 - x0, y1 - y0};
+}
+
 GlDevice::~GlDevice()
 {
     if (context_) {
@@ -241,6 +279,10 @@ GlDevice::~GlDevice()
             glDeleteRenderbuffers(1, &color_buffer_);
         if (depth_buffer_)
             glDeleteRenderbuffers(1, &depth_buffer_);
+        if (read_framebuffer_)
+            glDeleteFramebuffers(1, &read_framebuffer_);
+        if (read_buffer_)
+            glDeleteRenderbuffers(1, &read_buffer_);
         range_lights_.unbind();
         range_lights_.release();
         // Textures still held elsewhere die with the context.
@@ -397,8 +439,9 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
         dirty |= kDirtyTransform;
     if (dirty & kDirtyViewport) {
         const Viewport& v = state_.viewport;
-        glViewport(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
-                   static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+        const auto r = drawing_rect(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.x + v.width),
+                                    static_cast<int>(v.y + v.height));
+        glViewport(r[0], r[1], r[2], r[3]);
         glDepthRange(v.min_z, v.max_z);
         dirty |= kDirtyTransform | kDirtyRender; // point sizes follow the viewport height
     }
@@ -412,7 +455,8 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
             const int top = std::clamp(r.top, 0, back_buffer_height());
             const int bottom = std::clamp(r.bottom, top, back_buffer_height());
             glEnable(GL_SCISSOR_TEST);
-            glScissor(left, back_buffer_height() - bottom, right - left, bottom - top);
+            const auto d = drawing_rect(left, top, right, bottom);
+            glScissor(d[0], d[1], d[2], d[3]);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -488,18 +532,20 @@ void GlDevice::apply_state(bool pretransformed, bool opaque)
                                                                     : glDisable(GL_ALPHA_TEST);
         glAlphaFunc(gl_compare(func), static_cast<GLfloat>(ref) / 255.0f);
         glDisable(GL_FOG);
+        // Point sizes are back-buffer pixels: as large on a larger drawing.
+        const float scale = drawing_scale();
         if (rs(RenderState::PointScaleEnable) && !pretransformed) {
             const GLfloat abc[3] = {rf(RenderState::PointScaleA), rf(RenderState::PointScaleB),
                                     rf(RenderState::PointScaleC)};
             glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, abc);
-            glPointSize(std::max(0.0f, rf(RenderState::PointSize) * static_cast<float>(state_.viewport.height)));
+            glPointSize(std::max(0.0f, rf(RenderState::PointSize) * static_cast<float>(state_.viewport.height) * scale));
         } else {
             const GLfloat one[3] = {1.0f, 0.0f, 0.0f};
             glPointParameterfv(GL_POINT_DISTANCE_ATTENUATION, one);
-            glPointSize(std::max(0.0f, rf(RenderState::PointSize)));
+            glPointSize(std::max(0.0f, rf(RenderState::PointSize) * scale));
         }
-        glPointParameterf(GL_POINT_SIZE_MIN, std::max(0.0f, rf(RenderState::PointSizeMin)));
-        glPointParameterf(GL_POINT_SIZE_MAX, std::max(0.0f, rf(RenderState::PointSizeMax)));
+        glPointParameterf(GL_POINT_SIZE_MIN, std::max(0.0f, rf(RenderState::PointSizeMin) * scale));
+        glPointParameterf(GL_POINT_SIZE_MAX, std::max(0.0f, rf(RenderState::PointSizeMax) * scale));
         dirty |= kDirtyMaterial;
     }
     dirty_ = 0;
@@ -638,9 +684,20 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
     }
     if (!mask)
         return true;
+    // A drawing at the window's size follows the window when a whole frame
+    // begins (its old pixels are cleared away then anyway).
+    if (draw_size_ == DrawSize::Window && (flags & clear_flags::kTarget) && v.x == 0 && v.y == 0 &&
+        v.width >= static_cast<std::uint32_t>(back_buffer_width()) &&
+        v.height >= static_cast<std::uint32_t>(back_buffer_height())) {
+        const Letterbox box = output_rect();
+        if (box.width > 0 && box.height > 0 && (box.width != draw_width_ || box.height != draw_height_) &&
+            !size_drawing(box.width, box.height))
+            size_drawing(back_buffer_width(), back_buffer_height());
+    }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(v.x), back_buffer_height() - static_cast<GLint>(v.y + v.height),
-              static_cast<GLsizei>(v.width), static_cast<GLsizei>(v.height));
+    const auto r = drawing_rect(static_cast<int>(v.x), static_cast<int>(v.y), static_cast<int>(v.x + v.width),
+                                static_cast<int>(v.y + v.height));
+    glScissor(r[0], r[1], r[2], r[3]);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClear(mask);
@@ -658,15 +715,22 @@ bool GlDevice::do_present()
     const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    // Black bars where the picture does not fill the window, and only there:
+    // the picture covers the rest anyway.
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, box.x, h},
+                            {box.x + box.width, 0, w - box.x - box.width, h},
+                            {box.x, 0, box.width, box.y},
+                            {box.x, box.y + box.height, box.width, h - box.y - box.height}};
+    for (const auto& bar : bars)
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
     glDisable(GL_SCISSOR_TEST);
-    // Black bars where the picture does not fill the window; a picture that
-    // fills it covers every pixel anyway.
-    if (box.x != 0 || box.y != 0 || box.width != w || box.height != h) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    const bool same_size = box.width == back_buffer_width() && box.height == back_buffer_height();
-    glBlitFramebuffer(0, 0, back_buffer_width(), back_buffer_height(), box.x, box.y, box.x + box.width,
+    const bool same_size = box.width == draw_width_ && box.height == draw_height_;
+    glBlitFramebuffer(0, 0, draw_width_, draw_height_, box.x, box.y, box.x + box.width,
                       box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -693,7 +757,24 @@ bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
     rgba.resize(row * static_cast<std::size_t>(h));
     read_scratch_.resize(rgba.size());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    if (draw_width_ != w || draw_height_ != h) {
+        // A drawing at the window's size is read back scaled to the back buffer's.
+        if (!read_framebuffer_) {
+            glGenFramebuffers(1, &read_framebuffer_);
+            glGenRenderbuffers(1, &read_buffer_);
+            glBindRenderbuffer(GL_RENDERBUFFER, read_buffer_);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, read_framebuffer_);
+            glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, read_buffer_);
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, read_framebuffer_);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, draw_width_, draw_height_, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, read_framebuffer_);
+        dirty_ |= kDirtyScissor;
+    }
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, read_scratch_.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     // OpenGL gives the bottom row first: copy the rows in turned round.
     for (int y = 0; y < h; ++y)
         std::memcpy(rgba.data() + static_cast<std::size_t>(y) * row,
@@ -762,9 +843,10 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
     glOrtho(0, back_buffer_width(), back_buffer_height(), 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glViewport(0, 0, back_buffer_width(), back_buffer_height());
+    glViewport(0, 0, draw_width_, draw_height_);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(clip_left, back_buffer_height() - clip_bottom, clip_right - clip_left, clip_bottom - clip_top);
+    const auto clip = drawing_rect(clip_left, clip_top, clip_right, clip_bottom);
+    glScissor(clip[0], clip[1], clip[2], clip[3]);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

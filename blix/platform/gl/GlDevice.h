@@ -1,12 +1,16 @@
 // The device on an OpenGL 2.1-style compatibility context. It draws into a
-// back buffer of the requested size (a frame-buffer object with a 16-bit
-// depth buffer) and presents it scaled into the window with its shape kept.
+// frame-buffer object with a 16-bit depth buffer and presents it scaled into
+// the window with its shape kept. The back buffer the game sees always has
+// the requested size (its pixels are the coordinates of viewports, scissors,
+// pre-transformed vertices and text); the frame-buffer object has either that
+// size or the size of the picture's box in the window (see DrawSize).
 // States are applied only when they changed since the last draw.
 #pragma once
 
 #include "Device.h"
 #include "GlRangeLights.h"
 
+#include <array>
 #include <chrono>
 #include <list>
 #include <map>
@@ -28,6 +32,17 @@ Letterbox letterbox(int drawable_width, int drawable_height, int back_width, int
 void map_to_back_buffer(const Letterbox& box, int back_width, int back_height, float x, float y, float& out_x,
                         float& out_y);
 
+// How many pixels a frame draws. Picture: the back buffer's own size (640 x
+// 480), scaled to the window when presented; what a software renderer wants,
+// since each pixel costs it CPU time. Window: the size of the picture's box
+// in the window, for a sharp picture where a graphics card does the pixels.
+enum class DrawSize { Picture, Window };
+
+// The choice for a renderer (GL_RENDERER): BLIX_DRAW_SIZE=picture or
+// BLIX_DRAW_SIZE=window (`forced`, may be null) decides; otherwise Picture on
+// Mesa's software renderers (llvmpipe, softpipe, swrast), Window elsewhere.
+DrawSize choose_draw_size(const char* renderer, const char* forced);
+
 class GlDevice : public Device {
 public:
     // Null when the context or the back buffer cannot be made.
@@ -37,6 +52,12 @@ public:
     std::shared_ptr<Font> create_font(const std::string& face, float points) override;
     bool read_back_buffer(std::vector<std::uint8_t>& rgba) override;
     Letterbox output_rect() const;
+    DrawSize draw_size() const { return draw_size_; }
+    // GL_RENDERER: who draws the pixels.
+    const std::string& renderer() const { return renderer_; }
+    // The frame-buffer object's size: the pixels each frame draws.
+    int drawing_width() const { return draw_width_; }
+    int drawing_height() const { return draw_height_; }
 
 protected:
     bool do_clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) override;
@@ -48,6 +69,12 @@ protected:
 private:
     GlDevice(SDL_Window* window, int width, int height);
     bool init(std::string& error);
+    // (Re)makes the frame-buffer object's storage at `width` x `height`.
+    bool size_drawing(int width, int height);
+    // A back-buffer rectangle (right and bottom exclusive) in the frame-buffer
+    // object's pixels, bottom-up as OpenGL counts: x, y, width, height.
+    std::array<int, 4> drawing_rect(int left, int top, int right, int bottom) const;
+    float drawing_scale() const { return static_cast<float>(draw_height_) / static_cast<float>(back_buffer_height()); }
     // `opaque`: every pixel of the draw comes out with alpha 1.
     void apply_state(bool pretransformed, bool opaque);
     bool alpha_is_one(const DrawCall& call);
@@ -62,6 +89,11 @@ private:
     SDL_Window* window_;
     void* context_ = nullptr;
     unsigned framebuffer_ = 0, color_buffer_ = 0, depth_buffer_ = 0;
+    DrawSize draw_size_ = DrawSize::Picture;
+    std::string renderer_;
+    int draw_width_ = 0, draw_height_ = 0;
+    // Where a larger drawing is scaled down to the back buffer's size for read-back.
+    unsigned read_framebuffer_ = 0, read_buffer_ = 0;
     std::shared_ptr<bool> alive_;
     bool vsync_ = false;
     std::chrono::steady_clock::time_point last_present_{};
