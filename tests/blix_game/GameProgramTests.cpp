@@ -4,9 +4,8 @@
 // picture after Escape, the duel's winner picture and the way back to the menu.
 #include <gtest/gtest.h>
 
-#include "Help.h"
+#include "ArenaCamera.h"
 #include "Image.h"
-#include "Inicializacia.h"
 
 #include <array>
 #include <chrono>
@@ -41,27 +40,6 @@ bool shows(const Picture& shown, const std::string& file, std::array<int, 4> ski
         return false;
     return testsupport::shows_rgba(shown, image->pixels.data(), image->width, image->height, left, top,
                                    image->width < 640 ? 4 : 16, skip);
-}
-
-// Where a point of the arena lands in the 640 x 480 window: the game's camera,
-// 16 above the arena looking straight down, as Update_Round sets it.
-std::pair<int, int> on_screen(float x, float z)
-{
-    using namespace blix;
-    Screen_Width = 640;
-    Screen_Height = 480;
-    Set_Projection(0.1f, 100.0f);
-    const float angle = (1.0f - 90.0f) * kDegreesToRadians;
-    Camera_Position = {0.5f * std::cos(angle), 16, -0.5f * std::sin(angle)};
-    Camera_Pitch = 90;
-    Camera_Yaw = 1;
-    Camera_Velocity = {};
-    Update_Camera(kFalse, kFalse, kFalse);
-    Viewport viewport;
-    viewport.width = 640;
-    viewport.height = 480;
-    const Vector3 p = vec3_project({x, 0.9f, z}, viewport, Projection_Matrix, View_Matrix, matrix_identity());
-    return {int(std::lround(p.x)), int(std::lround(p.y))};
 }
 
 // Mean colour of a square of side 2r + 1 around (cx, cy).
@@ -173,9 +151,9 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     arena = picture();
     EXPECT_FALSE(shows(arena, "UVOD.bmp"));
     // Both characters on their start cells: something unlike the floor beside them.
-    const auto [red_x, red_y] = on_screen(7, 5);
-    const auto [blue_x, blue_y] = on_screen(-7, -5);
-    const auto [crate_x, crate_y] = on_screen(crate, 5);
+    const auto [red_x, red_y] = testsupport::arena_on_screen(7, 5);
+    const auto [blue_x, blue_y] = testsupport::arena_on_screen(-7, -5);
+    const auto [crate_x, crate_y] = testsupport::arena_on_screen(crate, 5);
     const int score_before = white_pixels(arena, 552, 144, 640, 162);
     EXPECT_GT(score_before, 20) << "\"Score : 0\" in the right column";
 
