@@ -242,6 +242,7 @@ TEST_F(NetProgram, AScoreMatchPlayedToItsEndShowsTheSameScoresCratesGoneAndWinne
     ASSERT_NO_FATAL_FAILURE(start_match(port));
     std::this_thread::sleep_for(1000ms);
     const Picture host_start = picture(host), joiner_start = picture(joiner);
+    const auto in_arena = [](const Picture& p) { return in_play(p) && !shows(p, "vyhralm.bmp"); };
     const auto crates_gone = [&](const Picture& start, const Picture& now) {
         for (const auto& [x, z] : crates) {
             const auto [cx, cy] = testsupport::arena_on_screen(x, z);
@@ -271,7 +272,7 @@ TEST_F(NetProgram, AScoreMatchPlayedToItsEndShowsTheSameScoresCratesGoneAndWinne
     int differ = -1;
     const bool agree = wait_until(joiner, [&](const Picture& j) {
         const Picture h = picture(host);
-        if (h.width != 640 || j.width != 640 || !crates_gone(host_start, h) || !crates_gone(joiner_start, j))
+        if (!in_arena(h) || !in_arena(j) || !crates_gone(host_start, h) || !crates_gone(joiner_start, j))
             return false;
         differ = changed_pixels(h, j, 0, 0, 640, 480);
         return changed_pixels(host_start, h, 0, 144, 90, 162) > 10 && changed_pixels(h, j, 0, 130, 90, 165) == 0 &&
