@@ -4,9 +4,8 @@
 // picture after Escape, the duel's winner picture and the way back to the menu.
 #include <gtest/gtest.h>
 
-#include "Help.h"
+#include "ArenaCamera.h"
 #include "Image.h"
-#include "Inicializacia.h"
 
 #include <array>
 #include <chrono>
@@ -41,27 +40,6 @@ bool shows(const Picture& shown, const std::string& file, std::array<int, 4> ski
         return false;
     return testsupport::shows_rgba(shown, image->pixels.data(), image->width, image->height, left, top,
                                    image->width < 640 ? 4 : 16, skip);
-}
-
-// Where a point of the arena lands in the 640 x 480 window: the game's camera,
-// 16 above the arena looking straight down, as Update_Round sets it.
-std::pair<int, int> on_screen(float x, float z)
-{
-    using namespace blix;
-    Screen_Width = 640;
-    Screen_Height = 480;
-    Set_Projection(0.1f, 100.0f);
-    const float angle = (1.0f - 90.0f) * kDegreesToRadians;
-    Camera_Position = {0.5f * std::cos(angle), 16, -0.5f * std::sin(angle)};
-    Camera_Pitch = 90;
-    Camera_Yaw = 1;
-    Camera_Velocity = {};
-    Update_Camera(kFalse, kFalse, kFalse);
-    Viewport viewport;
-    viewport.width = 640;
-    viewport.height = 480;
-    const Vector3 p = vec3_project({x, 0.9f, z}, viewport, Projection_Matrix, View_Matrix, matrix_identity());
-    return {int(std::lround(p.x)), int(std::lround(p.y))};
 }
 
 // Mean colour of a square of side 2r + 1 around (cx, cy).
@@ -186,9 +164,9 @@ TEST_F(GameProgram, TheRedPlayersBombBreaksACrateAndScoresTenThenEscapeLeadsBack
     arena = picture();
     EXPECT_FALSE(shows(arena, "UVOD.bmp"));
     // Both characters on their start cells: something unlike the floor beside them.
-    const auto [red_x, red_y] = on_screen(7, 5);
-    const auto [blue_x, blue_y] = on_screen(-7, -5);
-    const auto [crate_x, crate_y] = on_screen(crate, 5);
+    const auto [red_x, red_y] = testsupport::arena_on_screen(7, 5);
+    const auto [blue_x, blue_y] = testsupport::arena_on_screen(-7, -5);
+    const auto [crate_x, crate_y] = testsupport::arena_on_screen(crate, 5);
     // The scores in the strip above the top wall: red's on the right, blue's on the left.
     const int score_before = red_text_pixels(arena, 480, 18, 604, 34);
     EXPECT_GT(score_before, 20) << "\"Score : 0\" on the right, in red";
@@ -274,8 +252,8 @@ TEST_F(BoundKeysProgram, RedWalksWithTheChosenKeysAndPauseHoldsThePicture)
     // walk to the left changes it.
     const float crate = first_crate_left_of_red_start();
     ASSERT_LT(crate, 6) << "room to walk left of red's start";
-    const auto [near_x, near_y] = on_screen(6.6f, 4.6f);
-    const auto [far_x, far_y] = on_screen(crate + 0.6f, 5.4f);
+    const auto [near_x, near_y] = testsupport::arena_on_screen(6.6f, 4.6f);
+    const auto [far_x, far_y] = testsupport::arena_on_screen(crate + 0.6f, 5.4f);
     const auto walked_over = [&](const Picture& p) {
         return changed_pixels(start, p, far_x, std::min(near_y, far_y), near_x, std::max(near_y, far_y));
     };

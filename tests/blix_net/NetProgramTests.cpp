@@ -1,11 +1,13 @@
 // Two real blix programs on 127.0.0.1 under the test run's X server, played
 // with real key events (xdotool) and judged by their windows' pixels: the
 // host starts arena 1, blue walks and bombs from the joiner's window, and
-// both windows come to show the same scores and crates; leaving, a killed
-// host and a lossy, late link.
+// both windows come to show the same scores and crates; a score match played
+// to its end on a small scene; leaving, a killed host and a lossy, late link.
 #include <gtest/gtest.h>
 
+#include "ArenaCamera.h"
 #include "Image.h"
+#include "GameCopy.h"
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // After gtest: Xlib defines macros (None, Bool) that clash with it.
 #include "ProgramUnderX.h"
@@ -62,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        testsupport::run("xdotool keyup a d 2>/dev/null");
         for (Program* p : {&host, &joiner})
             if (p->pid > 0)
                 testsupport::kill_program(p->pid);
@@ -73,7 +78,7 @@ protected:
     {
         Program p;
         p.errors = folder / (name + ".txt");
-        p.pid = testsupport::start_program(BLIX_EXECUTABLE, folder, args, {"SDL_AUDIODRIVER=dummy"}, p.errors,
+        p.pid = testsupport::start_program(program, folder, args, {"SDL_AUDIODRIVER=dummy"}, p.errors,
                                            "/dev/null");
         for (int i = 0; i < 200 && p.window.empty(); ++i) {
             std::istringstream ids(testsupport::run("xdotool search --name ZERADED 2>/dev/null"));
@@ -83,8 +88,12 @@ protected:
             std::this_thread::sleep_for(50ms);
         }
         if (!p.window.empty())
-            testsupport::run("xdotool windowmove --sync " + p.window + " " + std::to_string(x) + " 0");
+            place(p, x);
         return p;
+    }
+    static void place(const Program& p, int x)
+    {
+        testsupport::run("xdotool windowmove --sync " + p.window + " " + std::to_string(x) + " 0");
     }
 
     static std::string text(const fs::path& file)
@@ -95,6 +104,12 @@ protected:
     std::string errors() { return "host: " + text(host.errors) + "\njoiner: " + text(joiner.errors); }
 
     static Picture picture(const Program& p) { return testsupport::grab(std::stoul(p.window), true); }
+
+    static void key_down(const Program& p, const std::string& key)
+    {
+        testsupport::run("xdotool windowfocus --sync " + p.window + " keydown " + key);
+    }
+    static void key_up(const std::string& key) { testsupport::run("xdotool keyup " + key); }
 
     static void hold(const Program& p, const std::string& key, const char* seconds = "0.4")
     {
@@ -130,6 +145,10 @@ protected:
         hold(host, "1");
         ASSERT_TRUE(wait_until(host, in_play, 10s)) << errors();
         ASSERT_TRUE(wait_until(joiner, in_play, 10s)) << "arena 1 on both\n" << errors();
+        // Side by side again: the game's window may go back to the middle of
+        // the screen when the match starts, and overlapping windows read each other's pixels.
+        place(host, 0);
+        place(joiner, 640);
     }
 
     // Blue (from the joiner's window) walks right, bombs and runs back: a crate
@@ -142,7 +161,7 @@ protected:
         hold(joiner, "space", "0.3");
         hold(joiner, "a", "1.2");
         EXPECT_TRUE(wait_until(host, [&](const Picture& p) {
-            return p.width == 640 && changed_pixels(start_host, p, 0, 144, 90, 162) > 10;
+            return p.width == 640 && changed_pixels(start_host, p, 36, 18, 160, 34) > 10;
         }, 10s)) << "blue's score changed on the host\n" << errors();
         // Once the fire is out and both stand, the windows differ only by the
         // characters' idle frames.
@@ -152,14 +171,22 @@ protected:
             if (h.width != 640 || j.width != 640)
                 return false;
             differ = changed_pixels(h, j, 0, 0, 640, 480);
-            return changed_pixels(h, j, 0, 130, 90, 165) == 0 && changed_pixels(h, j, 550, 130, 640, 165) == 0 &&
+            return changed_pixels(h, j, 36, 14, 160, 36) == 0 && changed_pixels(h, j, 480, 14, 604, 36) == 0 &&
                    differ < 2500;
         }, 15s);
         EXPECT_TRUE(agree) << "host and joiner show the same scores and crates (" << differ
                            << " pixels differ)\n" << errors();
     }
 
+    // Both play a copy of the program whose level 1 holds only `crates` (x, z).
+    void use_scene(const std::vector<std::pair<float, float>>& crates)
+    {
+        program = testsupport::copy_game_with_crates(fs::path(BLIX_EXECUTABLE).parent_path(), folder / "game", crates)
+                      .string();
+    }
+
     fs::path folder;
+    std::string program = BLIX_EXECUTABLE;
     std::uint16_t port = 0;
     Program host, joiner;
 };
@@ -204,6 +231,64 @@ TEST_F(NetProgram, KeysSevenAndEightConnectAndAKilledHostSendsTheJoinerToTheMenu
     ASSERT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_odisiel.bmp"); }, 10s))
         << errors();
     EXPECT_LT(Clock::now() - killed, 6s) << errors();
+}
+
+TEST_F(NetProgram, AScoreMatchPlayedToItsEndShowsTheSameScoresCratesGoneAndWinnerOnBoth)
+{
+    // Two crates in blue's row: one bomb each. A crate may leave a bonus, and
+    // the match ends once the arena holds nothing, so blue walks over both cells.
+    const std::vector<std::pair<float, float>> crates{{-4, -5}, {-2, -5}};
+    ASSERT_NO_FATAL_FAILURE(use_scene(crates));
+    ASSERT_NO_FATAL_FAILURE(start_match(port));
+    std::this_thread::sleep_for(1000ms);
+    const Picture host_start = picture(host), joiner_start = picture(joiner);
+    const auto in_arena = [](const Picture& p) { return in_play(p) && !shows(p, "vyhralm.bmp"); };
+    const auto crates_gone = [&](const Picture& start, const Picture& now) {
+        for (const auto& [x, z] : crates) {
+            const auto [cx, cy] = testsupport::arena_on_screen(x, z);
+            if (changed_pixels(start, now, cx - 6, cy - 6, cx + 7, cy + 7) <= 13 * 13 / 2)
+                return false;
+        }
+        return true;
+    };
+    ASSERT_FALSE(crates_gone(host_start, joiner_start)) << "both windows show the crates at the start";
+    for (std::size_t crate = 0; crate < crates.size(); ++crate) {
+        // Right until the next crate stops blue, a bomb, and back to its start
+        // cell (out of the blast) until blue's score changes on the host.
+        const Picture before = picture(host);
+        hold(joiner, "d", "3");
+        hold(joiner, "space", "0.3");
+        key_down(joiner, "a");
+        const bool scored = wait_until(host, [&](const Picture& p) {
+            return p.width == 640 && changed_pixels(before, p, 36, 18, 160, 34) > 10;
+        }, 15s);
+        key_up("a");
+        ASSERT_TRUE(scored) << "crate " << crate << " broken\n" << errors();
+    }
+    // Right over both cells (a bonus left there is picked up) until the match ends.
+    key_down(joiner, "d");
+    // Both windows come to show the crates gone and the same scores (the round
+    // ends with a while of the arena without input, then the winner picture).
+    int differ = -1;
+    const bool agree = wait_until(joiner, [&](const Picture& j) {
+        const Picture h = picture(host);
+        if (!in_arena(h) || !in_arena(j) || !crates_gone(host_start, h) || !crates_gone(joiner_start, j))
+            return false;
+        differ = changed_pixels(h, j, 0, 0, 640, 480);
+        return changed_pixels(host_start, h, 36, 18, 160, 34) > 10 && changed_pixels(h, j, 36, 14, 160, 36) == 0 &&
+               changed_pixels(h, j, 480, 14, 604, 36) == 0 && differ < 2500;
+    }, 20s);
+    EXPECT_TRUE(agree) << "both windows without the crates, with blue's score and the same scores (" << differ
+                       << " pixels differ)\n" << errors();
+    // 20 to 0: blue's picture on both, then both menus, still connected.
+    const auto blue_won = [](const Picture& p) { return shows(p, "vyhralm.bmp"); };
+    EXPECT_TRUE(wait_until(host, blue_won, 15s)) << errors();
+    key_up("d");
+    EXPECT_TRUE(wait_until(joiner, blue_won, 5s)) << errors();
+    EXPECT_TRUE(wait_until(host, [](const Picture& p) { return menu_with(p, "siet_pripojeny.bmp"); }, 10s))
+        << errors();
+    EXPECT_TRUE(wait_until(joiner, [](const Picture& p) { return menu_with(p, "siet_hostitel.bmp"); }, 10s))
+        << errors();
 }
 
 TEST_F(NetProgram, ALateLossyLinkStillEndsWithBothAgreeing)
