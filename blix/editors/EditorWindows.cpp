@@ -87,6 +87,20 @@ void Pump_Editor_Windows()
     }
 }
 
+void Hide_Editor_Windows()
+{
+    Windows& w = windows();
+    if (!w.lights)
+        return;
+    w.objects->hide();
+    w.lights->hide();
+    if (w.editor_active) {
+        w.editor_active = false;
+        Game_Input_Enabled = kTrue;
+    }
+    Fl::check();
+}
+
 void Close_Editor_Windows()
 {
     Windows& w = windows();

@@ -173,6 +173,15 @@ TEST_F(EditorWindows, ObjectEditorHasNoCloseBoxAndIgnoresCloseRequests)
     EXPECT_TRUE(pump_until([] { return !visible_window("Svetla").empty(); }));
 }
 
+TEST_F(EditorWindows, HiddenForTheEndPicturesAndBackAtTheNextRound)
+{
+    blix::Hide_Editor_Windows();
+    EXPECT_TRUE(pump_until([] { return visible_window("Svetla").empty() && visible_window("Objekty").empty(); }));
+    EXPECT_EQ(blix::Game_Input_Enabled, blix::kTrue) << "the end pictures' keys reach the game";
+    blix::Show_Editor_Windows();
+    EXPECT_TRUE(pump_until([] { return !visible_window("Svetla").empty() && !visible_window("Objekty").empty(); }));
+}
+
 TEST_F(EditorWindows, ColourBoxOpensThePaletteAndTheClickedColourPaintsTheLight)
 {
     // A palette picture: left half red, right half blue.
