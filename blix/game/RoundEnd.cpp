@@ -53,7 +53,7 @@ std::string tally()
 
 bool any_key_down()
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     for (std::uint8_t k : Key_State)
         if (k != 0)

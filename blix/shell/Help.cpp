@@ -96,9 +96,32 @@ std::int32_t Float_To_Bits(float value)
     return bits;
 }
 
+namespace {
+
+KeyState handed_on_keys{};
+
+} // namespace
+
+void Set_Handed_On_Key(std::uint8_t scan_code, bool down) { handed_on_keys[scan_code] = down ? 0x80 : 0; }
+
+void Forget_Handed_On_Keys() { handed_on_keys.fill(0); }
+
+bool Read_Key_State()
+{
+    const bool read = The_Keyboard && The_Keyboard->read_state(Key_State);
+    if (!read)
+        Key_State.fill(0);
+    bool handed_on = false;
+    for (std::size_t i = 0; i < Key_State.size(); ++i) {
+        Key_State[i] |= handed_on_keys[i];
+        handed_on = handed_on || handed_on_keys[i] != 0;
+    }
+    return read || handed_on;
+}
+
 bool Key_Down(const std::string& name)
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     // Unnamed codes have the empty name; it never counts as a key.
     if (name.empty())
@@ -111,7 +134,7 @@ bool Key_Down(const std::string& name)
 
 bool Key_Code_Down(std::uint8_t scan_code)
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     return scan_code != 0 && Key_State[scan_code] != 0;
 }

@@ -223,5 +223,23 @@ TEST_F(Helpers, KeyDownMatchesExactNamesOfHeldKeys)
     EXPECT_FALSE(Key_Down("Quarvik_ESCAPE")) << "a keyboard that cannot be read has no key down";
 }
 
+TEST_F(Helpers, KeysHandedOnByOtherWindowsCountUntilLetGoOrForgotten)
+{
+    ScriptedKeyboard keys;
+    The_Keyboard = &keys;
+    Set_Handed_On_Key(0x01, true);
+    EXPECT_TRUE(Key_Down("Quarvik_ESCAPE"));
+    EXPECT_TRUE(Key_Code_Down(0x01));
+    EXPECT_FALSE(Key_Down("Quarvik_1"));
+    keys.set_failing(true);
+    EXPECT_TRUE(Key_Down("Quarvik_ESCAPE")) << "held in the other window whatever the keyboard reads";
+    keys.set_failing(false);
+    Set_Handed_On_Key(0x01, false);
+    EXPECT_FALSE(Key_Down("Quarvik_ESCAPE"));
+    Set_Handed_On_Key(0x01, true);
+    Forget_Handed_On_Keys();
+    EXPECT_FALSE(Key_Code_Down(0x01));
+}
+
 } // namespace
 } // namespace blix
