@@ -52,6 +52,16 @@ bool Triangle_Height(const Vector3& p, const Vector3& a, const Vector3& b, const
 // A float as the game shows numbers: its shortest decimal form with up to 7
 // significant digits, the user's decimal separator and no leading space.
 std::string Number_To_Text(float value);
+// The decimal mark of the user's numeric locale (LC_ALL, LC_NUMERIC or LANG),
+// read afresh without touching the program's own locale, which stays "C" so
+// files read and write the same everywhere; "." when it cannot be read.
+std::string User_Decimal_Mark();
+// The mark numbers shown to the player use: the user's, read once, unless
+// set here.
+const std::string& Decimal_Mark();
+void Set_Decimal_Mark(const std::string& mark);
+// A number printed in the "C" locale, with the shown decimal mark.
+std::string With_Decimal_Mark(std::string text);
 
 // Rounds to `decimals` places, ties to even.
 float Round_To(float value, int decimals);
