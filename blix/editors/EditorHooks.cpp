@@ -16,6 +16,7 @@ void Install_Editor_Hooks(std::function<void(EditorLevel&)> describe_level)
             describe(Editor_Level());
         Show_Editor_Windows();
     };
+    hooks.Hide_Editors = Hide_Editor_Windows;
     hooks.Pump_Editor_Windows = Pump_Editor_Windows;
     hooks.Editor_Overlays = [] { Editor_Overlays(); };
     hooks.Close_Editors = Close_Editor_Windows;

@@ -9,7 +9,7 @@
 
 namespace blix {
 
-// Sets Show_Editors, Pump_Editor_Windows, Editor_Overlays, Close_Editors and
+// Sets Show_Editors, Hide_Editors, Pump_Editor_Windows, Editor_Overlays, Close_Editors and
 // the light gizmo hooks. describe_level fills the running level's files and
 // the first player's position each time the windows are shown.
 void Install_Editor_Hooks(std::function<void(EditorLevel&)> describe_level);

@@ -3,10 +3,12 @@
 #include "Editor_OBJEKTY.h"
 #include "Editor_SVETLA.h"
 #include "Globals.h"
+#include "Help.h"
 #include "WindowPlacement.h"
 
 #include <FL/Fl.H>
 
+#include <cstdint>
 #include <memory>
 
 namespace blix {
@@ -50,6 +52,22 @@ bool is_editor(const Fl_Window* window)
     return window && (window == w.lights.get() || window == w.objects.get() || window->modal());
 }
 
+constexpr std::uint8_t kEscapeScanCode = 0x01;
+
+// The game reads the keyboard in the background: Escape pressed while an
+// editor window has the keyboard still leaves a match. The editor windows
+// hand it on (and do not close on it); nothing else is handed on.
+int dispatch(int event, Fl_Window* window)
+{
+    const Windows& w = windows();
+    const bool editor = window && (window == w.lights.get() || window == w.objects.get());
+    if (editor && (event == FL_KEYDOWN || event == FL_KEYUP || event == FL_SHORTCUT) && Fl::event_key() == FL_Escape) {
+        Set_Handed_On_Key(kEscapeScanCode, event != FL_KEYUP);
+        return 1;
+    }
+    return Fl::handle_(event, window);
+}
+
 } // namespace
 
 void Show_Editor_Windows()
@@ -61,6 +79,7 @@ void Show_Editor_Windows()
         w.lights = std::make_unique<Editor_SVETLA>(Light_Editor());
         w.objects = std::make_unique<Editor_OBJEKTY>(Object_Editor());
         place_beside_game(w);
+        Fl::event_dispatch(dispatch);
     }
     w.lights->show();
     w.objects->show();
@@ -84,7 +103,25 @@ void Pump_Editor_Windows()
     if (active != w.editor_active) {
         w.editor_active = active;
         Game_Input_Enabled = active ? kFalse : kTrue;
+        // A key let go elsewhere never reaches the editors.
+        if (!active)
+            Forget_Handed_On_Keys();
     }
+}
+
+void Hide_Editor_Windows()
+{
+    Windows& w = windows();
+    if (!w.lights)
+        return;
+    w.objects->hide();
+    w.lights->hide();
+    Forget_Handed_On_Keys();
+    if (w.editor_active) {
+        w.editor_active = false;
+        Game_Input_Enabled = kTrue;
+    }
+    Fl::check();
 }
 
 void Close_Editor_Windows()
@@ -97,6 +134,8 @@ void Close_Editor_Windows()
     w.objects.reset();
     w.lights.reset();
     w.editor_active = false;
+    Forget_Handed_On_Keys();
+    Fl::event_dispatch(nullptr);
     if (Fl::first_window() == nullptr)
         Fl::check();
 }

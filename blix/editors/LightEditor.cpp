@@ -160,8 +160,11 @@ void LightEditor::move(Axis axis, int direction)
         break;
     }
     light.nastav.Nastav_Svetlo_Aktivuj_Zmeny();
-    Light_Gizmos().zmena_poziie(Selected_Light, {light.info.Info_Svetlo_Pozicia_X(), light.info.Info_Svetlo_Pozicia_Y(),
-                                                 light.info.Info_Svetlo_Pozicia_Z()});
+    const Vector3 at{light.info.Info_Svetlo_Pozicia_X(), light.info.Info_Svetlo_Pozicia_Y(),
+                     light.info.Info_Svetlo_Pozicia_Z()};
+    Light_Gizmos().zmena_poziie(Selected_Light, at);
+    fields_.coordinates = {Number_To_Text(at.x), Number_To_Text(at.y), Number_To_Text(at.z)};
+    changed();
 }
 
 void LightEditor::range_changed(const std::string& text)

@@ -26,7 +26,7 @@ std::string one_decimal(float value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
-    return text;
+    return With_Decimal_Mark(text);
 }
 
 float text_width(const std::string& text) { return Text_Width(text, Font_Size); }

@@ -69,7 +69,7 @@ bool Poll_Player_Menu_Keys()
 void Add_Player_Overlays()
 {
     Manazer_Objektov_2D& o = Overlays();
-    o.Pridaj_plochu2D(24, 406, 244, 26, true, Media_Paths.Plocha + "pocitac.bmp", kComputerBanner);
+    o.Pridaj_plochu2D(24, 406, 248, 52, true, Media_Paths.Plocha + "pocitac.bmp", kComputerBanner);
     o.Visible(kComputerBanner, Computer_Plays_Blue);
     o.Pridaj_plochu2D(0, 463, 640, 17, true, Media_Paths.Plocha + "ovladanie.bmp", "ovladanie");
 }

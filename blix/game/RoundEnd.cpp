@@ -53,7 +53,7 @@ std::string tally()
 
 bool any_key_down()
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     for (std::uint8_t k : Key_State)
         if (k != 0)
@@ -105,6 +105,7 @@ const char* winner_picture()
 void winner_pause()
 {
     const bool match_over = match_ends();
+    call_hook(game_hooks().Hide_Editors);
     // A key already held when the pause began is not a press.
     bool key_was_down = any_key_down();
     Create_Font("Curier NEW", kTallyPoints);
@@ -138,8 +139,10 @@ void winner_pause()
 
 RoundEndOutcome Round_End_Sequence()
 {
-    if (Game_Mode == 1 && Match_Aborted != kFalse)
+    if (Game_Mode == 1 && Match_Aborted != kFalse) {
+        call_hook(game_hooks().Hide_Editors);
         show_picture("koniec hry.bmp");
+    }
     Round_End_Timer += Frame_Factor;
     if (Round_End_Timer <= 200.0f) {
         Round_End_Timer += Frame_Factor;

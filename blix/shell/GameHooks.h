@@ -58,6 +58,9 @@ struct GameHooks {
     std::function<void()> Reset_Statistics;  // per-player statistics, at every round start
     std::function<void()> Add_Bonus_Icons;   // the head-up display's icons, at every round start
     std::function<void()> Show_Editors;      // light and object editor windows
+    // The editor windows out of sight while the end pictures show; the next
+    // round start shows them again.
+    std::function<void()> Hide_Editors;
     std::function<void(int player)> Update_Player;
     std::function<void()> Update_Round;
     // Unset: an aborted match goes back to the menu, anything else continues.

@@ -6,7 +6,8 @@
 #include "KeyNames.h"
 #include "Settings.h"
 
-#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -19,16 +20,45 @@ float Round_To(float value, int decimals)
     return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
 }
 
+namespace {
+
+std::string& shown_decimal_mark()
+{
+    static std::string mark = User_Decimal_Mark();
+    return mark;
+}
+
+} // namespace
+
+std::string User_Decimal_Mark()
+{
+    // "" takes the locale's name from the environment, as setlocale would.
+    const locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (user == static_cast<locale_t>(nullptr))
+        return ".";
+    const char* radix = nl_langinfo_l(RADIXCHAR, user);
+    std::string mark = radix && *radix ? radix : ".";
+    freelocale(user);
+    return mark;
+}
+
+const std::string& Decimal_Mark() { return shown_decimal_mark(); }
+
+void Set_Decimal_Mark(const std::string& mark) { shown_decimal_mark() = mark.empty() ? "." : mark; }
+
+std::string With_Decimal_Mark(std::string text)
+{
+    const std::string& mark = Decimal_Mark();
+    if (const std::size_t dot = text.find('.'); dot != std::string::npos && mark != ".")
+        text.replace(dot, 1, mark);
+    return text;
+}
+
 std::string Number_To_Text(float value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
-    std::string result(text);
-    const lconv* locale = std::localeconv();
-    const std::string separator = locale && locale->decimal_point && *locale->decimal_point ? locale->decimal_point : ".";
-    if (const std::size_t dot = result.find('.'); dot != std::string::npos && separator != ".")
-        result.replace(dot, 1, separator);
-    return result;
+    return With_Decimal_Mark(text);
 }
 
 void Pump_Messages()
@@ -96,9 +126,32 @@ std::int32_t Float_To_Bits(float value)
     return bits;
 }
 
+namespace {
+
+KeyState handed_on_keys{};
+
+} // namespace
+
+void Set_Handed_On_Key(std::uint8_t scan_code, bool down) { handed_on_keys[scan_code] = down ? 0x80 : 0; }
+
+void Forget_Handed_On_Keys() { handed_on_keys.fill(0); }
+
+bool Read_Key_State()
+{
+    const bool read = The_Keyboard && The_Keyboard->read_state(Key_State);
+    if (!read)
+        Key_State.fill(0);
+    bool handed_on = false;
+    for (std::size_t i = 0; i < Key_State.size(); ++i) {
+        Key_State[i] |= handed_on_keys[i];
+        handed_on = handed_on || handed_on_keys[i] != 0;
+    }
+    return read || handed_on;
+}
+
 bool Key_Down(const std::string& name)
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     // Unnamed codes have the empty name; it never counts as a key.
     if (name.empty())
@@ -111,7 +164,7 @@ bool Key_Down(const std::string& name)
 
 bool Key_Code_Down(std::uint8_t scan_code)
 {
-    if (!The_Keyboard || !The_Keyboard->read_state(Key_State))
+    if (!Read_Key_State())
         return false;
     return scan_code != 0 && Key_State[scan_code] != 0;
 }

@@ -24,10 +24,17 @@ void Draw_Line(const Vector3& start, const Vector3& end, float r, float g, float
 // Plays media/Sound/<name>.wav for player 0 or 1 (any other value is silent).
 void Play_Sound(const std::string& name, float player);
 std::int32_t Float_To_Bits(float value);
+// Fills Key_State with a fresh keyboard read, with the keys the program's
+// other windows hand on added. False when there is nothing to read.
+bool Read_Key_State();
 // True when a key whose name is exactly `name` is down (fresh keyboard read).
 bool Key_Down(const std::string& name);
 // True when the key of this scan code is down (fresh keyboard read).
 bool Key_Code_Down(std::uint8_t scan_code);
+// A key pressed (down) or let go in another window of the program (an editor
+// window), which the game reads as its own until it is let go or forgotten.
+void Set_Handed_On_Key(std::uint8_t scan_code, bool down);
+void Forget_Handed_On_Keys();
 
 // Builds the view from Camera_Position, Camera_Yaw and Camera_Pitch; a locked
 // axis gets its previous coordinate back after the view is built.
@@ -45,6 +52,16 @@ bool Triangle_Height(const Vector3& p, const Vector3& a, const Vector3& b, const
 // A float as the game shows numbers: its shortest decimal form with up to 7
 // significant digits, the user's decimal separator and no leading space.
 std::string Number_To_Text(float value);
+// The decimal mark of the user's numeric locale (LC_ALL, LC_NUMERIC or LANG),
+// read afresh without touching the program's own locale, which stays "C" so
+// files read and write the same everywhere; "." when it cannot be read.
+std::string User_Decimal_Mark();
+// The mark numbers shown to the player use: the user's, read once, unless
+// set here.
+const std::string& Decimal_Mark();
+void Set_Decimal_Mark(const std::string& mark);
+// A number printed in the "C" locale, with the shown decimal mark.
+std::string With_Decimal_Mark(std::string text);
 
 // Rounds to `decimals` places, ties to even.
 float Round_To(float value, int decimals);

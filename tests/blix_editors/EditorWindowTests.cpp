@@ -6,6 +6,7 @@
 #include "EditorLevel.h"
 #include "EditorOverlays.h"
 #include "EditorWindows.h"
+#include "Help.h"
 #include "LightEditor.h"
 #include "LightSet.h"
 #include "PalettePicker.h"
@@ -171,6 +172,35 @@ TEST_F(EditorWindows, ObjectEditorHasNoCloseBoxAndIgnoresCloseRequests)
     // A new round shows the light editor again.
     blix::Show_Editor_Windows();
     EXPECT_TRUE(pump_until([] { return !visible_window("Svetla").empty(); }));
+}
+
+TEST_F(EditorWindows, HiddenForTheEndPicturesAndBackAtTheNextRound)
+{
+    blix::Hide_Editor_Windows();
+    EXPECT_TRUE(pump_until([] { return visible_window("Svetla").empty() && visible_window("Objekty").empty(); }));
+    EXPECT_EQ(blix::Game_Input_Enabled, blix::kTrue) << "the end pictures' keys reach the game";
+    blix::Show_Editor_Windows();
+    EXPECT_TRUE(pump_until([] { return !visible_window("Svetla").empty() && !visible_window("Objekty").empty(); }));
+}
+
+TEST_F(EditorWindows, EscapeHeldInAnEditorReachesTheGameAndNothingElseDoes)
+{
+    blix::ScriptedKeyboard game_keys;
+    blix::The_Keyboard = &game_keys;
+    for (const std::string& editor : {lights, objects}) {
+        SCOPED_TRACE(editor);
+        run("xdotool windowfocus --sync " + editor);
+        ASSERT_TRUE(pump_until([] { return blix::Game_Input_Enabled == blix::kFalse; }));
+        while_pumping([&] { run("xdotool keydown a"); });
+        EXPECT_FALSE(pump_until([] { return blix::Key_Down("Quarvik_A"); }));
+        while_pumping([&] { run("xdotool keyup a keydown Escape"); });
+        EXPECT_TRUE(pump_until([] { return blix::Key_Down("Quarvik_ESCAPE"); }));
+        while_pumping([&] { run("xdotool keyup Escape"); });
+        EXPECT_TRUE(pump_until([] { return !blix::Key_Down("Quarvik_ESCAPE"); }));
+        EXPECT_EQ(visible_window("Svetla"), lights) << "Escape does not close the editor";
+        EXPECT_EQ(visible_window("Objekty"), objects);
+    }
+    blix::The_Keyboard = nullptr;
 }
 
 TEST_F(EditorWindows, ColourBoxOpensThePaletteAndTheClickedColourPaintsTheLight)

@@ -8,6 +8,7 @@
 #include "EditorLevel.h"
 #include "EditorOverlays.h"
 #include "EditorState.h"
+#include "Help.h"
 #include "LightAccessors.h"
 #include "LightEditor.h"
 #include "LightFile.h"
@@ -16,6 +17,7 @@
 #include "PalettePicker.h"
 #include "editor_SVETLO.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -179,9 +181,11 @@ TEST_F(LightEditorTest, MoveSteps)
         blix::Light lit;
         ASSERT_TRUE(device->get_light(3, lit));
         EXPECT_EQ(lit.position, c.expected);
+        // The position boxes follow the light.
+        const std::array<std::string, 3> boxes{blix::Number_To_Text(c.expected.x), blix::Number_To_Text(c.expected.y),
+                                               blix::Number_To_Text(c.expected.z)};
+        EXPECT_EQ(editor.fields().coordinates, boxes);
     }
-    // The coordinate labels wait for the next refresh.
-    EXPECT_EQ(editor.fields().coordinates[0], "2");
 
     // Nothing shown: the buttons do nothing.
     select(-1);

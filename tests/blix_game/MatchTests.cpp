@@ -3,6 +3,8 @@
 // and the way back to the menu.
 #include "GameFixture.h"
 
+#include <set>
+
 using namespace blix;
 using namespace game_tests;
 
@@ -24,6 +26,9 @@ protected:
             ++rounds;
             round_start();
         };
+        // Stand-ins for the editor windows: up until the end pictures hide them.
+        h.Hide_Editors = [this] { editors_up = false; };
+        h.Show_Editors = [this] { editors_up = true; };
         auto release = h.Release_Level;
         h.Release_Level = [this, release] {
             ++front_ends;
@@ -33,6 +38,8 @@ protected:
             const std::string picture = full_screen_picture();
             if (picture != (pictures.empty() ? "" : pictures.back()))
                 pictures.push_back(picture);
+            if (editors_up && rounds > 0 && front_ends == 0 && !picture.empty())
+                end_pictures_under_editors.insert(picture);
             if (Round_Over == kFalse && rounds > 0 && front_ends == 0)
                 ++passes_in_play;
             script();
@@ -97,6 +104,8 @@ protected:
     std::array<float, 2> last_scores{}, last_limits{};
     int setups = 0, rounds = 0, front_ends = 0, passes_in_play = 0, menu_pumps = 0;
     std::vector<std::string> pictures;
+    bool editors_up = true;
+    std::set<std::string> end_pictures_under_editors;
 };
 
 TEST_F(Match, AScoreMatchEndsWhenTheLastCrateAndBonusAreGoneAndShowsTheWinner)
@@ -127,6 +136,7 @@ TEST_F(Match, AScoreMatchEndsWhenTheLastCrateAndBonusAreGoneAndShowsTheWinner)
     EXPECT_EQ(last_limits[0], 2);
     const std::vector<std::string> expected{"Nahravam.bmp", "UVOD.bmp", "", "vyhralc.bmp", "UVOD.bmp"};
     EXPECT_EQ(pictures, expected);
+    EXPECT_TRUE(end_pictures_under_editors.empty()) << *end_pictures_under_editors.begin();
 }
 
 TEST_F(Match, EqualScoresShowNoWinnerPicture)
@@ -285,6 +295,7 @@ TEST_F(Match, EscapeDuringARoundShowsTheEndPictureAndGoesBackToTheMenu)
     ASSERT_GE(pictures.size(), 2u);
     EXPECT_EQ(pictures[pictures.size() - 2], "koniec hry.bmp");
     EXPECT_EQ(pictures.back(), "UVOD.bmp");
+    EXPECT_TRUE(end_pictures_under_editors.empty()) << *end_pictures_under_editors.begin();
 }
 
 } // namespace

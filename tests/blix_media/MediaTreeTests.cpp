@@ -132,6 +132,29 @@ TEST(MediaTree, PicturesHaveTheSizesTheGameDrawsThemAt) {
   EXPECT_EQ(blue.height, red.height);
 }
 
+// While the computer plays blue the intro lays its banner at (24, 406) over
+// blue's entry in the controls panel: no letter of blue's keys may show
+// around it. The keys are drawn near white on the panel's dark shade.
+TEST(MediaTree, ComputerBannerCoversTheBluePlayersKeys) {
+  auto title = blixmedia::decodeBmp(readFile(mediaPath("Maps/plocha/UVOD.bmp")));
+  auto banner = blixmedia::decodeBmp(readFile(mediaPath("Maps/plocha/pocitac.bmp")));
+  ASSERT_TRUE(title.image && banner.image);
+  const int left = 24, top = 406, right = left + banner.image->width(), bottom = top + banner.image->height();
+  auto letters = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const blixmedia::Color& c = title.image->at(x, y);
+        n += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f;
+      }
+    return n;
+  };
+  // Blue's name and keys sit between red's entry (above 404) and the panel's foot (466).
+  EXPECT_GT(letters(24, 404, 276, 466), 100) << "blue's entry is drawn";
+  EXPECT_EQ(letters(24, bottom, 276, 466), 0) << "keys left below the banner";
+  EXPECT_EQ(letters(right, 404, 276, 466), 0) << "keys left beside the banner";
+}
+
 TEST(MediaTree, TexturesNamedByTheMeshesExistWithPowerOfTwoSizes) {
   std::set<std::string> names;
   const std::regex texture("TextureFilename\\s*\\{\\s*\"([^\"]+)\"");

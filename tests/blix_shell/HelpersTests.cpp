@@ -8,7 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace blix {
 namespace {
@@ -167,6 +174,56 @@ TEST(NumberText, ShortestFormUpToSevenDigits)
         EXPECT_EQ(Number_To_Text(c.value), c.text) << c.value;
 }
 
+TEST(NumberText, TheUsersDecimalMarkWhileTheProgramsLocaleStaysC)
+{
+    const std::string before = Decimal_Mark();
+    Set_Decimal_Mark(",");
+    EXPECT_EQ(Number_To_Text(-1.5f), "-1,5");
+    EXPECT_EQ(Number_To_Text(2.5e-5f), "2,5e-05");
+    EXPECT_EQ(Number_To_Text(10), "10");
+    EXPECT_EQ(With_Decimal_Mark("1.0"), "1,0");
+    Set_Decimal_Mark(before);
+
+    // A Slovak numeric locale built into a temporary folder (none need be installed).
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("blix-locale-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string build = "localedef -i sk_SK -f UTF-8 '" + (folder / "sk_SK.UTF-8").string() + "' >/dev/null 2>&1";
+    const bool built = std::system(build.c_str()) == 0 || std::filesystem::exists(folder / "sk_SK.UTF-8" / "LC_NUMERIC");
+    struct Env {
+        const char* name;
+        std::string old;
+        bool had;
+    } env[] = {{"LOCPATH", "", false}, {"LC_ALL", "", false}, {"LC_NUMERIC", "", false}};
+    for (Env& e : env)
+        if (const char* v = std::getenv(e.name)) {
+            e.old = v;
+            e.had = true;
+        }
+    setenv("LOCPATH", folder.c_str(), 1);
+    unsetenv("LC_ALL");
+    setenv("LC_NUMERIC", "sk_SK.UTF-8", 1);
+    const std::string slovak = User_Decimal_Mark();
+    setenv("LC_NUMERIC", "C", 1);
+    const std::string plain = User_Decimal_Mark();
+    setenv("LC_NUMERIC", "xx_NOWHERE", 1);
+    const std::string unknown = User_Decimal_Mark();
+    for (const Env& e : env)
+        e.had ? setenv(e.name, e.old.c_str(), 1) : unsetenv(e.name);
+    std::filesystem::remove_all(folder);
+
+    if (built) {
+        EXPECT_EQ(slovak, ",");
+    }
+    EXPECT_EQ(plain, ".");
+    EXPECT_EQ(unknown, ".");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C") << "the program's own locale is left alone";
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", 1.5);
+    EXPECT_STREQ(text, "1.5");
+    if (!built)
+        GTEST_SKIP() << "localedef could not build sk_SK";
+}
+
 TEST(KeyTable, NamesByScanCode)
 {
     int named = 0;
@@ -221,6 +278,24 @@ TEST_F(Helpers, KeyDownMatchesExactNamesOfHeldKeys)
     EXPECT_EQ(keys.reads(), reads + 2) << "every call reads the keyboard afresh";
     keys.set_failing(true);
     EXPECT_FALSE(Key_Down("Quarvik_ESCAPE")) << "a keyboard that cannot be read has no key down";
+}
+
+TEST_F(Helpers, KeysHandedOnByOtherWindowsCountUntilLetGoOrForgotten)
+{
+    ScriptedKeyboard keys;
+    The_Keyboard = &keys;
+    Set_Handed_On_Key(0x01, true);
+    EXPECT_TRUE(Key_Down("Quarvik_ESCAPE"));
+    EXPECT_TRUE(Key_Code_Down(0x01));
+    EXPECT_FALSE(Key_Down("Quarvik_1"));
+    keys.set_failing(true);
+    EXPECT_TRUE(Key_Down("Quarvik_ESCAPE")) << "held in the other window whatever the keyboard reads";
+    keys.set_failing(false);
+    Set_Handed_On_Key(0x01, false);
+    EXPECT_FALSE(Key_Down("Quarvik_ESCAPE"));
+    Set_Handed_On_Key(0x01, true);
+    Forget_Handed_On_Keys();
+    EXPECT_FALSE(Key_Code_Down(0x01));
 }
 
 } // namespace

@@ -39,13 +39,18 @@ Image framedBox(int w, int h, Color top, Color bottom, Color edge) {
   return img;
 }
 
-Image computerBanner(const Font& bold) {
-  const int w = 244;
-  Image img = framedBox(w, 26, rgb(40, 70, 170), rgb(14, 22, 70), rgb(140, 180, 255));
-  fillShape(img, circle(12, 13, 7), rgb(60, 120, 255));
-  fillShape(img, roundedBox(8, 9, 16, 16, 1.5f), rgb(220, 235, 255));  // a small screen in the dot
-  const std::string text = "Modrý: hrá počítač (kláves 6)";
-  bold.draw(img, text, 26, 18, plainStyle(fitText(bold, text, 13, w - 32), rgb(255, 255, 255)));
+// Laid over the whole of the blue player's entry in the intro's controls
+// panel (name and keys), so no key help for a person shows while the
+// computer plays blue.
+Image computerBanner(const Font& bold, const Font& plain) {
+  const int w = 248, h = 52;
+  Image img = framedBox(w, h, rgb(40, 70, 170), rgb(14, 22, 70), rgb(140, 180, 255));
+  fillShape(img, circle(12, 17, 7), rgb(60, 120, 255));
+  fillShape(img, roundedBox(8, 13, 16, 20, 1.5f), rgb(220, 235, 255));  // a small screen in the dot
+  const std::string text = "Modrý: hrá počítač";
+  bold.draw(img, text, 26, 22, plainStyle(fitText(bold, text, 14, w - 32), rgb(255, 255, 255)));
+  const std::string back = "kláves 6: modrý človek";
+  plain.draw(img, back, 26, 42, plainStyle(fitText(plain, back, 12, w - 32), rgb(200, 215, 255)));
   return img;
 }
 
@@ -121,7 +126,7 @@ void addNetScreens(MediaSet& media) {
 void addPlayerScreens(MediaSet& media) {
   const Font bold("DejaVu Sans", true);
   const Font plain("DejaVu Sans", false);
-  media.add("Maps/plocha/pocitac.bmp", encodeBmp24(computerBanner(bold)));
+  media.add("Maps/plocha/pocitac.bmp", encodeBmp24(computerBanner(bold, plain)));
   media.add("Maps/plocha/ovladanie.bmp", encodeBmp24(controlsStrip(plain)));
 }
 
