@@ -1,6 +1,7 @@
 // The program context: everything the brick-breaker keeps for the whole run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Paddle.h"
 #include "Particles.h"
 #include "Random.h"
+#include "Turns.h"
 #include "Types.h"
 
 namespace plinkadex {
@@ -71,6 +73,15 @@ struct Context {
   TGameState gameState = gsFirstBall;
   TMenuState menuState = msMain;
   int menuCursor = 1;
+
+  // Players taking turns: chosen on the new-game page (playerChoice), in the game played
+  // (players), whose turn it is, and what each keeps while the others play. The score,
+  // lives and level below are always the current player's.
+  int playerChoice = 1;
+  int players = 1;
+  int turn = 0;
+  std::array<PlayerTurn, kMaxPlayers> turns;
+  std::vector<int> nameLine;  // at game over: the players still to type a name, in order
 
   int lives = 3;
   int score = 0;

@@ -6,6 +6,7 @@
 #include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
+#include "Turns.h"
 
 namespace plinkadex {
 
@@ -127,17 +128,29 @@ void LeaveGameOver(Context& c) {
   if (c.Option(optMusic)) c.host.PlayMusic();  // the menu's music, as after Escape from play
 }
 
-// Stores the name typed after a game that entered the table, and saves the table.
-void FinishNameEntry(Context& c) {
+// Stores the name typed after a game that entered the table, and saves the table. In a
+// game of several players the next one whose score enters is asked next: true then.
+bool FinishNameEntry(Context& c) {
   c.enteringName = false;
   HighScore entry;
-  entry.name = c.entryName.empty() ? std::string("player") : c.entryName;
+  entry.name = !c.entryName.empty() ? c.entryName : c.players > 1 ? PlayerLabel(c.turn) : std::string("player");
   entry.score = c.score;
   entry.mapIndex = c.mapIndex;
   c.entryRank = c.highScores.Insert(entry);
-  if (c.highScorePath.empty()) return;
-  std::string error;
-  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
+  if (!c.highScorePath.empty()) {
+    std::string error;
+    if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
+  }
+  c.entryName.clear();
+  c.enteringName = NextName(c);
+  return c.enteringName;
+}
+
+// Every name still to come stored now, those not typed under the players' labels: leaving
+// the table or the game never loses a score.
+void FinishAllNames(Context& c) {
+  while (FinishNameEntry(c)) {
+  }
 }
 
 // One key while a name is typed: letters and the like add, Backspace removes, Return or
@@ -145,8 +158,12 @@ void FinishNameEntry(Context& c) {
 void NameKey(Context& c, const InputEvent& e) {
   if (e.key == keys::Return || e.key == keys::Escape) {
     c.PlaySound(Sound::MenuSelect);
-    FinishNameEntry(c);
-    if (e.key == keys::Escape) LeaveGameOver(c);
+    if (e.key == keys::Escape) {
+      FinishAllNames(c);
+      LeaveGameOver(c);
+    } else {
+      FinishNameEntry(c);
+    }
   } else if (e.key == keys::Backspace) {
     if (!c.entryName.empty()) c.entryName.pop_back();
   } else if (e.ch >= 32 && e.ch <= 126 && c.entryName.size() < kHighScoreNameLength) {
@@ -200,7 +217,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
       return;
     }
     if (e.type == InputEvent::Quit) {
-      FinishNameEntry(c);
+      FinishAllNames(c);
       c.quit = true;
       return;
     }
@@ -385,6 +402,11 @@ void GameStateTransitions(Context& c) {
     c.gameState = gsGameDone;
     c.PlaySound(Sound::GameDone);
   }
+  // Several players: the next one with lives left takes the turn on their own level.
+  if (c.gameState == gsBallLost && NextTurn(c)) {
+    c.fireHeld = false;  // a press of the last player's is not the next one's launch
+    c.firePressed = false;
+  }
   // "n" can start a map with no lives left: that game is over at its first loss too.
   if (c.gameState == gsBallLost && c.lives <= 0) {
     c.gameState = gsGameOver;
@@ -393,8 +415,8 @@ void GameStateTransitions(Context& c) {
     // only a fresh press acts on it.
     c.fireHeld = false;
     c.firePressed = false;
-    c.enteringName = !c.testPlay && c.highScores.Qualifies(c.score);
     c.entryName.clear();
+    c.enteringName = !c.testPlay && (c.players > 1 ? LineUpNames(c) : c.highScores.Qualifies(c.score));
     c.entryRank = -1;
   }
   if (c.gameState == gsBallLost) {

@@ -34,7 +34,10 @@ int MenuLineAt(const Context& c, int x, int y) {
   int first = 0, lines = 0;
   switch (c.menuState) {
     case msMain: first = 200, lines = kMainMenuLines; break;
-    case msNewGame: first = 200, lines = kNewGameLines; break;
+    case msNewGame:
+      if (x >= 200 && x < 440 && y >= 160 && y < 200) return kPlayersLine;
+      first = 200, lines = kNewGameLines;
+      break;
     case msOptions: first = 160, lines = kOptionLines; break;
     default: return -1;
   }
@@ -56,6 +59,8 @@ bool MenuMouse(Context& c, const InputEvent& e) {
     const bool up = e.button == buttons::WheelUp;
     if (c.menuState == msNewGame && c.menuCursor == kSetLine) {
       MenuKey(c, up ? keys::Left : keys::Right);
+    } else if (c.menuState == msNewGame && c.menuCursor == kPlayersLine) {
+      MenuKey(c, up ? keys::Right : keys::Left);
     } else if (c.menuState == msOptions && c.menuCursor == kMouseSpeedLine) {
       MenuKey(c, up ? keys::Right : keys::Left);
     } else if (c.menuState == msOptions) {
@@ -145,6 +150,27 @@ void MenuKey(Context& c, int key) {
       }
       break;
     case msNewGame:
+      if (c.menuCursor == kPlayersLine) {
+        // Down goes to the first difficulty; Left and Right set 1..4 players, Return steps round.
+        int players = c.playerChoice;
+        if (key == keys::Down) {
+          c.PlaySound(Sound::MenuStep);
+          c.menuCursor = 0;
+          return;
+        }
+        if (key == keys::Left && players > 1) --players;
+        if (key == keys::Right && players < kMaxPlayers) ++players;
+        if (key == keys::Return || key == keys::Space) players = players % kMaxPlayers + 1;
+        if (players == c.playerChoice) return;
+        c.PlaySound(Sound::MenuStep);
+        c.playerChoice = players;
+        return;
+      }
+      if (key == keys::Up && c.menuCursor == 0) {
+        c.PlaySound(Sound::MenuStep);
+        c.menuCursor = kPlayersLine;
+        return;
+      }
       MoveCursor(c, key, kNewGameLines - 1);
       if (c.menuCursor == kSetLine) {
         // Left, Right and Return step through the shipped maps and the player's own sets.
@@ -164,12 +190,9 @@ void MenuKey(Context& c, int key) {
       ChoosePlayedMaps(c);
       c.programState = psGame;
       c.gameState = gsFirstBall;
-      c.mapIndex = kLevelCount * c.menuCursor - 1;
-      c.score = 0;
-      c.lives = 3;
       c.host.HaltMusic();
       RecentrePointer(c);
-      NextMap(c);
+      StartPlayers(c, c.playerChoice, kLevelCount * c.menuCursor - 1);
       break;
     case msOptions:
       MoveCursor(c, key, kOptionLines - 1);

@@ -11,8 +11,9 @@ constexpr int kMainMenuLines = 7;
 // The six switches, then the mouse speed.
 constexpr int kOptionLines = 7, kMouseSpeedLine = 6;
 // The new-game page: the five difficulties, the maps to play (shipped or a set of the
-// player's own), the map editor.
-constexpr int kNewGameLines = 7, kSetLine = 5, kEditorLine = 6;
+// player's own), the map editor; and above the difficulties the number of players, whose
+// line comes after the others in the cursor's numbers (Up from the first difficulty).
+constexpr int kNewGameLines = 7, kSetLine = 5, kEditorLine = 6, kPlayersLine = 7;
 
 // One key-down event while the menu is shown (after the Escape handling).
 void MenuKey(Context& context, int key);

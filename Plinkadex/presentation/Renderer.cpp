@@ -194,7 +194,8 @@ void Renderer::DrawGameOverTable(SDL_Surface* screen, const Context& c) {
     entry.score = c.score;
     entry.mapIndex = c.mapIndex;
     const int rank = preview.Insert(entry);
-    DrawScoreTable(screen, preview, rank, 2, "new high score!", "type your name, then Return");
+    DrawScoreTable(screen, preview, rank, 2, "new high score!",
+                   c.players > 1 ? PlayerLabel(c.turn) + ": type your name, then Return" : "type your name, then Return");
   } else {
     DrawScoreTable(screen, c.highScores, c.entryRank, 2, "high scores", "click or space: back to the menu");
   }
@@ -213,6 +214,7 @@ Renderer::MenuLook Renderer::LookOf(const Context& c) {
     look.playedMaps = c.playSet >= 0 && c.playSet < static_cast<int>(c.ownSets.size())
                           ? "maps: " + c.ownSets[static_cast<size_t>(c.playSet)]
                           : std::string("maps: the game's own");
+    look.players = c.playerChoice;
   }
   return look;
 }
@@ -362,7 +364,10 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
 }
 
 void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
-  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  // The new-game page's first line (the players) sits where the title would end.
+  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores && c.state != msNewGame) {
+    DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  }
   SDL_Surface* box = sprites_[SpriteId::Menu];
   const CFont& menu = fonts_.menu;
   switch (c.state) {
@@ -376,8 +381,10 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawText(screen, menu, Centred(menu, "high scores"), 408, "high scores");
       DrawText(screen, menu, 219, 448, "exit");
       break;
-    case msNewGame:
-      DrawBox(screen, box, 6, 2 * c.cursor + 10, 2, 12);
+    case msNewGame: {
+      DrawBox(screen, box, 6, c.cursor == kPlayersLine ? 8 : 2 * c.cursor + 10, 2, 12);
+      const std::string players = c.players == 1 ? "1 player" : std::to_string(c.players) + " players";
+      DrawText(screen, menu, Centred(menu, "<" + players + ">"), 168, "<" + players + ">");
       DrawText(screen, menu, 206, 208, "newbie");
       DrawText(screen, menu, 186, 248, "experienced");
       DrawText(screen, menu, 206, 288, "master");
@@ -386,6 +393,7 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawText(screen, menu, Centred(menu, c.playedMaps), 408, c.playedMaps);
       DrawText(screen, menu, Centred(menu, "editor"), 448, "editor");
       break;
+    }
     case msOptions: {
       DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
       static const char* const kLabels[] = {"fullscreen", "music", "sound", "background", "stars", "explosions"};
@@ -559,6 +567,8 @@ void Renderer::DrawHud(SDL_Surface* screen, const Context& c) {
   DrawText(screen, fonts_.score, 43, 447, score);
   for (int i = 0; i < c.energy / 2000; ++i) DrawSprite(screen, sprites_[SpriteId::EnergyBar], 244 + 5 * i, 447);
   for (int k = 0; k < c.lives; ++k) DrawSprite(screen, sprites_[SpriteId::Life], 405 - 10 * k, 433);
+  // Whose turn it is, between the score and the energy, when several players take turns.
+  if (c.players > 1) DrawText(screen, fonts_.score, 126, 447, PlayerLabel(c.turn));
 
   SDL_Surface* box = sprites_[SpriteId::Message];
   const CFont& f = fonts_.menu;
@@ -579,6 +589,11 @@ void Renderer::DrawHud(SDL_Surface* screen, const Context& c) {
       // The short messages share one box; each sits at its own x.
       const bool ready = c.gameState == gsNewBall;
       DrawBox(screen, box, 8, 14, 3, 8);
+      if (ready && c.players > 1) {
+        // A new ball in a game of several is a new turn: the box says whose.
+        DrawText(screen, f, Centred(f, PlayerLabel(c.turn)), 299, PlayerLabel(c.turn));
+        break;
+      }
       DrawText(screen, f, ready ? 198 : 197, 299,
                ready ? "get ready" : c.gameState == gsGameOver ? "game over" : "well done");
       break;

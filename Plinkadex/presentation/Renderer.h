@@ -68,6 +68,7 @@ class Renderer {
     HighScoreTable highScores;  // the high-score page only
     std::string notice;
     std::string playedMaps;  // the new-game page's choice of maps
+    int players = 1;         // and of players
     bool operator==(const MenuLook&) const = default;
   };
   static MenuLook LookOf(const Context& context);
