@@ -94,6 +94,8 @@ struct Context {
 
   OptionSet options;
   int mouseSpeed = kDefaultMouseSpeed;
+  Controls controls;
+  int bindingAction = -1;  // the controls page waits for the key of this action; -1 none
   HighScoreTable highScores;
   std::string highScorePath;  // empty: the table is not saved
   bool enteringName = false;  // game over with a score that enters the table

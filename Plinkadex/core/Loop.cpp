@@ -198,6 +198,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
     EditorEvent(c, e);
     return;
   }
+  if (c.programState == psMenu && c.bindingAction >= 0 && e.type != InputEvent::Quit) {
+    // The controls page waits for a key: the next one pressed is it; a click gives up.
+    if (e.type == InputEvent::KeyDown) BindKey(c, e.key);
+    if (e.type == InputEvent::MouseDown) c.bindingAction = -1;
+    return;
+  }
   if (c.testPlay && c.programState == psGame && !c.paused && e.type == InputEvent::KeyDown &&
       (e.key == keys::Escape || e.key == keys::N)) {
     EndTestPlay(c);  // the editor's map is left as it was, not for the next in a list
@@ -222,7 +228,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
       return;
     }
     // No press leaves before the name is in, and a release ends the hold that came from play.
-    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == keys::Space)) c.fireHeld = false;
+    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == c.controls.launch)) c.fireHeld = false;
     if (e.type != InputEvent::MouseMotion) return;
   }
 
@@ -270,13 +276,13 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.fireHeld = false;
       break;
     case InputEvent::KeyDown:
-      if (e.key == keys::Space) {
+      if (e.key == c.controls.launch && c.programState != psMenu) {  // in the menu it may choose
         c.fireHeld = true;
         c.firePressed = true;
       }
       break;
     case InputEvent::KeyUp:
-      if (e.key == keys::Space) c.fireHeld = false;
+      if (e.key == c.controls.launch) c.fireHeld = false;
       break;
     case InputEvent::None:
       break;
@@ -309,6 +315,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.menuState = msMain;
       c.menuCursor = 0;
       if (c.Option(optMusic)) c.host.PlayMusic();
+    } else if (c.programState == psMenu && c.menuState == msControls) {
+      c.PlaySound(Sound::MenuSelect);  // back to the options, on the line that led here
+      c.menuState = msOptions;
+      c.menuCursor = kControlsLine;
+      c.host.GrabInput(false);
+      return;
     } else if (c.programState == psMenu && c.menuState != msMain) {
       c.PlaySound(Sound::MenuSelect);
       if (c.menuState == msNewGame) c.menuCursor = 1;
@@ -322,7 +334,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
     c.host.GrabInput(false);
     MenuKey(c, e.key);
   }
-  if (e.key == keys::P && c.programState == psGame && c.gameState != gsGameOver) SetPaused(c, true);
+  if (e.key == c.controls.pause && c.programState == psGame && c.gameState != gsGameOver) SetPaused(c, true);
   if (e.key == keys::N) {
     c.score = 0;
     NextMap(c);

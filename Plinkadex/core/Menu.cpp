@@ -39,6 +39,7 @@ int MenuLineAt(const Context& c, int x, int y) {
       first = 200, lines = kNewGameLines;
       break;
     case msOptions: first = 160, lines = kOptionLines; break;
+    case msControls: first = 160, lines = kControlLines; break;
     default: return -1;
   }
   if (x < 200 || x >= 440 || y < first || y >= first + 40 * lines) return -1;
@@ -46,7 +47,8 @@ int MenuLineAt(const Context& c, int x, int y) {
 }
 
 bool MenuMouse(Context& c, const InputEvent& e) {
-  const bool lined = c.menuState == msMain || c.menuState == msNewGame || c.menuState == msOptions;
+  const bool lined =
+      c.menuState == msMain || c.menuState == msNewGame || c.menuState == msOptions || c.menuState == msControls;
   if (e.type == InputEvent::MouseMotion) {
     const int line = MenuLineAt(c, e.x, e.y);
     if (line < 0 || line == c.menuCursor) return false;
@@ -61,8 +63,10 @@ bool MenuMouse(Context& c, const InputEvent& e) {
       MenuKey(c, up ? keys::Left : keys::Right);
     } else if (c.menuState == msNewGame && c.menuCursor == kPlayersLine) {
       MenuKey(c, up ? keys::Right : keys::Left);
-    } else if (c.menuState == msOptions && c.menuCursor == kMouseSpeedLine) {
+    } else if (c.menuState == msControls && c.menuCursor >= kKeySpeedLine) {
       MenuKey(c, up ? keys::Right : keys::Left);
+    } else if (c.menuState == msControls || (c.menuState == msOptions && c.menuCursor == kControlsLine)) {
+      // the keys are changed by pressing one
     } else if (c.menuState == msOptions) {
       if (c.options[OptionForMenuLine(c.menuCursor)].value != up) MenuKey(c, keys::Return);
     } else if (lined) {
@@ -113,7 +117,34 @@ void MoveCursor(Context& c, int key, int last) {
   }
 }
 
+// Left and Right set a value within low..high; Return and space step it round.
+void StepValue(Context& c, int key, int& value, int low, int high) {
+  int v = value;
+  if (key == keys::Left) --v;
+  if (key == keys::Right) ++v;
+  if (key == keys::Return || key == keys::Space) v = v >= high ? low : v + 1;
+  if (v < low || v > high || v == value) return;
+  c.PlaySound(key == keys::Left || key == keys::Right ? Sound::MenuStep : Sound::MenuSelect);
+  value = v;
+}
+
 }  // namespace
+
+void BindKey(Context& c, int key) {
+  if (key == keys::Escape) {
+    c.PlaySound(Sound::MenuSelect);
+    c.bindingAction = -1;
+    return;
+  }
+  if (!BindableKey(key) || c.bindingAction < 0 || c.bindingAction >= kKeyActions) return;
+  int& bound = ActionKey(c.controls, c.bindingAction);
+  for (int other = 0; other < kKeyActions; ++other) {
+    if (ActionKey(c.controls, other) == key) ActionKey(c.controls, other) = bound;
+  }
+  bound = key;
+  c.PlaySound(Sound::MenuSelect);
+  c.bindingAction = -1;
+}
 
 void MenuKey(Context& c, int key) {
   switch (c.menuState) {
@@ -196,24 +227,31 @@ void MenuKey(Context& c, int key) {
       break;
     case msOptions:
       MoveCursor(c, key, kOptionLines - 1);
-      if (c.menuCursor == kMouseSpeedLine) {
-        // Left and Right set the speed; Return and space step it round.
-        int speed = c.mouseSpeed;
-        if (key == keys::Left) --speed;
-        if (key == keys::Right) ++speed;
-        if (key == keys::Return || key == keys::Space) speed = speed >= kMaxMouseSpeed ? kMinMouseSpeed : speed + 1;
-        if (speed < kMinMouseSpeed || speed > kMaxMouseSpeed || speed == c.mouseSpeed) return;
-        c.PlaySound(key == keys::Left || key == keys::Right ? Sound::MenuStep : Sound::MenuSelect);
-        c.mouseSpeed = speed;
-        return;
-      }
       if (key != keys::Return && key != keys::Space) return;
       c.PlaySound(Sound::MenuSelect);
+      if (c.menuCursor == kControlsLine) {
+        c.menuState = msControls;
+        c.menuCursor = 0;
+        return;
+      }
       {
         COption& option = c.options[OptionForMenuLine(c.menuCursor)];
         option.SetValue(!option.value);
       }
       ApplyOptions(c);
+      break;
+    case msControls:
+      MoveCursor(c, key, kControlLines - 1);
+      if (c.menuCursor >= kKeySpeedLine) {
+        int& value = c.menuCursor == kKeySpeedLine ? c.controls.keySpeed : c.mouseSpeed;
+        const int low = c.menuCursor == kKeySpeedLine ? kMinKeySpeed : kMinMouseSpeed;
+        const int high = c.menuCursor == kKeySpeedLine ? kMaxKeySpeed : kMaxMouseSpeed;
+        StepValue(c, key, value, low, high);
+        return;
+      }
+      if (key != keys::Return && key != keys::Space) return;
+      c.PlaySound(Sound::MenuSelect);
+      c.bindingAction = c.menuCursor;  // the next key pressed
       break;
     case msHelp:
     case msCredits:

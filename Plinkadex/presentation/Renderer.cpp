@@ -208,6 +208,8 @@ Renderer::MenuLook Renderer::LookOf(const Context& c) {
   look.resumeState = c.resumeState;
   for (size_t i = 0; i < look.options.size(); ++i) look.options[i] = c.options[i].value;
   look.mouseSpeed = c.mouseSpeed;
+  look.controls = c.controls;
+  look.bindingAction = c.bindingAction;
   if (c.menuState == msHighScores) look.highScores = c.highScores;
   look.notice = c.notice;
   if (c.menuState == msNewGame) {
@@ -365,7 +367,8 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
 
 void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
   // The new-game page's first line (the players) sits where the title would end.
-  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores && c.state != msNewGame) {
+  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores && c.state != msNewGame &&
+      c.state != msControls) {
     DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
   }
   SDL_Surface* box = sprites_[SpriteId::Menu];
@@ -403,8 +406,28 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
         const bool on = c.options[static_cast<size_t>(OptionForMenuLine(line))];
         DrawSprite(screen, sprites_[on ? SpriteId::CheckOn : SpriteId::CheckOff], 328, y + 4);
       }
-      DrawText(screen, menu, 136, 408, "mouse speed");
-      DrawText(screen, menu, 318, 408, "<" + std::to_string(c.mouseSpeed) + ">");  // Left and Right change it
+      DrawText(screen, menu, 136, 408, "controls");
+      break;
+    }
+    case msControls: {
+      DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
+      static const char* const kLabels[] = {"left", "right", "launch", "pause", "key speed", "mouse speed"};
+      Controls keys = c.controls;
+      for (int line = 0; line < kControlLines; ++line) {
+        const int y = 168 + 40 * line;
+        DrawText(screen, menu, 136, y, kLabels[line]);
+        std::string value;
+        if (line == c.bindingAction) {
+          value = "press a key";
+        } else if (line < kKeyActions) {
+          value = SDL_GetKeyName(static_cast<SDLKey>(ActionKey(keys, line)));
+        } else {
+          value = "<" + std::to_string(line == kKeySpeedLine ? c.controls.keySpeed : c.mouseSpeed) + ">";
+        }
+        DrawText(screen, menu, 424 - TextWidth(menu, value), y, value);
+      }
+      DrawText(screen, fonts_.score, Centred(fonts_.score, "Return: press the new key; Escape: back"), 420,
+               "Return: press the new key; Escape: back");
       break;
     }
     case msHighScores:
