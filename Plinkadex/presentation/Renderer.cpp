@@ -424,7 +424,7 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
         } else {
           value = "<" + std::to_string(line == kKeySpeedLine ? c.controls.keySpeed : c.mouseSpeed) + ">";
         }
-        DrawText(screen, menu, 424 - TextWidth(menu, value), y, value);
+        DrawText(screen, menu, 350 - TextWidth(menu, value), y, value);  // inside the highlight
       }
       DrawText(screen, fonts_.score, Centred(fonts_.score, "Return: press the new key; Escape: back"), 420,
                "Return: press the new key; Escape: back");
