@@ -93,6 +93,7 @@ int main(int argc, char** argv) {
     const StoredOptions stored = LoadOptions(SaveToRead(folders, kOptionsFile));
     context.options = stored.options;
     context.mouseSpeed = stored.mouseSpeed;
+    context.controls = stored.controls;
     std::string error;
     if (!LoadHighScores(SaveToRead(folders, kHighScoreFile), context.highScores, &error)) {
       std::fprintf(stderr, "Plinkadex: %s\n", error.c_str());
@@ -109,7 +110,7 @@ int main(int argc, char** argv) {
     ShutDown(context);
     audio.Close();
     SDL_Quit();
-    if (!SaveOptions(folders.saves + kOptionsFile, context.options, context.mouseSpeed, &error)) {
+    if (!SaveOptions(folders.saves + kOptionsFile, context.options, context.mouseSpeed, context.controls, &error)) {
       std::fprintf(stderr, "Plinkadex: %s\n", error.c_str());
       status = 1;
     }

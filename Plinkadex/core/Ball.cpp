@@ -16,7 +16,7 @@ CBall::CBall(Context& c, float x_, float y_, TBallType type_)
     : x(x_), y(y_), previousX(x_), previousY(y_), speed(c.ballSpeedBase), heading(240 + c.random->Next(60)), type(type_) {}
 
 bool CBall::Update(Context& c) {
-  if (stuck && (c.host.KeyDown(keys::Space) || c.fireHeld || c.firePressed)) {
+  if (stuck && (c.host.KeyDown(c.controls.launch) || c.fireHeld || c.firePressed)) {
     stuck = false;
     c.PlaySound(Sound::Ping);
   }

@@ -1,6 +1,7 @@
 // The program context: everything the brick-breaker keeps for the whole run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Paddle.h"
 #include "Particles.h"
 #include "Random.h"
+#include "Turns.h"
 #include "Types.h"
 
 namespace plinkadex {
@@ -72,6 +74,15 @@ struct Context {
   TMenuState menuState = msMain;
   int menuCursor = 1;
 
+  // Players taking turns: chosen on the new-game page (playerChoice), in the game played
+  // (players), whose turn it is, and what each keeps while the others play. The score,
+  // lives and level below are always the current player's.
+  int playerChoice = 1;
+  int players = 1;
+  int turn = 0;
+  std::array<PlayerTurn, kMaxPlayers> turns;
+  std::vector<int> nameLine;  // at game over: the players still to type a name, in order
+
   int lives = 3;
   int score = 0;
   int energy = 0;
@@ -83,6 +94,8 @@ struct Context {
 
   OptionSet options;
   int mouseSpeed = kDefaultMouseSpeed;
+  Controls controls;
+  int bindingAction = -1;  // the controls page waits for the key of this action; -1 none
   HighScoreTable highScores;
   std::string highScorePath;  // empty: the table is not saved
   bool enteringName = false;  // game over with a score that enters the table

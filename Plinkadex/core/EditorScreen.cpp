@@ -44,6 +44,7 @@ void StartTestPlay(Context& c) {
   Editor& e = *c.editor;
   c.testPlay = true;
   c.programState = psGame;
+  c.players = 1;  // the map's maker tries it alone
   c.score = 0;
   c.lives = 3;
   c.mapIndex = -1;

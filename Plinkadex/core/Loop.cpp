@@ -6,6 +6,7 @@
 #include "HighScores.h"
 #include "Maps.h"
 #include "Menu.h"
+#include "Turns.h"
 
 namespace plinkadex {
 
@@ -127,17 +128,29 @@ void LeaveGameOver(Context& c) {
   if (c.Option(optMusic)) c.host.PlayMusic();  // the menu's music, as after Escape from play
 }
 
-// Stores the name typed after a game that entered the table, and saves the table.
-void FinishNameEntry(Context& c) {
+// Stores the name typed after a game that entered the table, and saves the table. In a
+// game of several players the next one whose score enters is asked next: true then.
+bool FinishNameEntry(Context& c) {
   c.enteringName = false;
   HighScore entry;
-  entry.name = c.entryName.empty() ? std::string("player") : c.entryName;
+  entry.name = !c.entryName.empty() ? c.entryName : c.players > 1 ? PlayerLabel(c.turn) : std::string("player");
   entry.score = c.score;
   entry.mapIndex = c.mapIndex;
   c.entryRank = c.highScores.Insert(entry);
-  if (c.highScorePath.empty()) return;
-  std::string error;
-  if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
+  if (!c.highScorePath.empty()) {
+    std::string error;
+    if (!SaveHighScores(c.highScorePath, c.highScores, &error)) c.Tell(error);
+  }
+  c.entryName.clear();
+  c.enteringName = NextName(c);
+  return c.enteringName;
+}
+
+// Every name still to come stored now, those not typed under the players' labels: leaving
+// the table or the game never loses a score.
+void FinishAllNames(Context& c) {
+  while (FinishNameEntry(c)) {
+  }
 }
 
 // One key while a name is typed: letters and the like add, Backspace removes, Return or
@@ -145,8 +158,12 @@ void FinishNameEntry(Context& c) {
 void NameKey(Context& c, const InputEvent& e) {
   if (e.key == keys::Return || e.key == keys::Escape) {
     c.PlaySound(Sound::MenuSelect);
-    FinishNameEntry(c);
-    if (e.key == keys::Escape) LeaveGameOver(c);
+    if (e.key == keys::Escape) {
+      FinishAllNames(c);
+      LeaveGameOver(c);
+    } else {
+      FinishNameEntry(c);
+    }
   } else if (e.key == keys::Backspace) {
     if (!c.entryName.empty()) c.entryName.pop_back();
   } else if (e.ch >= 32 && e.ch <= 126 && c.entryName.size() < kHighScoreNameLength) {
@@ -181,6 +198,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
     EditorEvent(c, e);
     return;
   }
+  if (c.programState == psMenu && c.bindingAction >= 0 && e.type != InputEvent::Quit) {
+    // The controls page waits for a key: the next one pressed is it; a click gives up.
+    if (e.type == InputEvent::KeyDown) BindKey(c, e.key);
+    if (e.type == InputEvent::MouseDown) c.bindingAction = -1;
+    return;
+  }
   if (c.testPlay && c.programState == psGame && !c.paused && e.type == InputEvent::KeyDown &&
       (e.key == keys::Escape || e.key == keys::N)) {
     EndTestPlay(c);  // the editor's map is left as it was, not for the next in a list
@@ -200,12 +223,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
       return;
     }
     if (e.type == InputEvent::Quit) {
-      FinishNameEntry(c);
+      FinishAllNames(c);
       c.quit = true;
       return;
     }
     // No press leaves before the name is in, and a release ends the hold that came from play.
-    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == keys::Space)) c.fireHeld = false;
+    if (e.type == InputEvent::MouseUp || (e.type == InputEvent::KeyUp && e.key == c.controls.launch)) c.fireHeld = false;
     if (e.type != InputEvent::MouseMotion) return;
   }
 
@@ -253,13 +276,13 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.fireHeld = false;
       break;
     case InputEvent::KeyDown:
-      if (e.key == keys::Space) {
+      if (e.key == c.controls.launch && c.programState != psMenu) {  // in the menu it may choose
         c.fireHeld = true;
         c.firePressed = true;
       }
       break;
     case InputEvent::KeyUp:
-      if (e.key == keys::Space) c.fireHeld = false;
+      if (e.key == c.controls.launch) c.fireHeld = false;
       break;
     case InputEvent::None:
       break;
@@ -292,6 +315,12 @@ void HandleEvent(Context& c, const InputEvent& e) {
       c.menuState = msMain;
       c.menuCursor = 0;
       if (c.Option(optMusic)) c.host.PlayMusic();
+    } else if (c.programState == psMenu && c.menuState == msControls) {
+      c.PlaySound(Sound::MenuSelect);  // back to the options, on the line that led here
+      c.menuState = msOptions;
+      c.menuCursor = kControlsLine;
+      c.host.GrabInput(false);
+      return;
     } else if (c.programState == psMenu && c.menuState != msMain) {
       c.PlaySound(Sound::MenuSelect);
       if (c.menuState == msNewGame) c.menuCursor = 1;
@@ -305,7 +334,7 @@ void HandleEvent(Context& c, const InputEvent& e) {
     c.host.GrabInput(false);
     MenuKey(c, e.key);
   }
-  if (e.key == keys::P && c.programState == psGame && c.gameState != gsGameOver) SetPaused(c, true);
+  if (e.key == c.controls.pause && c.programState == psGame && c.gameState != gsGameOver) SetPaused(c, true);
   if (e.key == keys::N) {
     c.score = 0;
     NextMap(c);
@@ -385,6 +414,11 @@ void GameStateTransitions(Context& c) {
     c.gameState = gsGameDone;
     c.PlaySound(Sound::GameDone);
   }
+  // Several players: the next one with lives left takes the turn on their own level.
+  if (c.gameState == gsBallLost && NextTurn(c)) {
+    c.fireHeld = false;  // a press of the last player's is not the next one's launch
+    c.firePressed = false;
+  }
   // "n" can start a map with no lives left: that game is over at its first loss too.
   if (c.gameState == gsBallLost && c.lives <= 0) {
     c.gameState = gsGameOver;
@@ -393,8 +427,8 @@ void GameStateTransitions(Context& c) {
     // only a fresh press acts on it.
     c.fireHeld = false;
     c.firePressed = false;
-    c.enteringName = !c.testPlay && c.highScores.Qualifies(c.score);
     c.entryName.clear();
+    c.enteringName = !c.testPlay && (c.players > 1 ? LineUpNames(c) : c.highScores.Qualifies(c.score));
     c.entryRank = -1;
   }
   if (c.gameState == gsBallLost) {

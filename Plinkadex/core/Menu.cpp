@@ -34,8 +34,12 @@ int MenuLineAt(const Context& c, int x, int y) {
   int first = 0, lines = 0;
   switch (c.menuState) {
     case msMain: first = 200, lines = kMainMenuLines; break;
-    case msNewGame: first = 200, lines = kNewGameLines; break;
+    case msNewGame:
+      if (x >= 200 && x < 440 && y >= 160 && y < 200) return kPlayersLine;
+      first = 200, lines = kNewGameLines;
+      break;
     case msOptions: first = 160, lines = kOptionLines; break;
+    case msControls: first = 160, lines = kControlLines; break;
     default: return -1;
   }
   if (x < 200 || x >= 440 || y < first || y >= first + 40 * lines) return -1;
@@ -43,7 +47,8 @@ int MenuLineAt(const Context& c, int x, int y) {
 }
 
 bool MenuMouse(Context& c, const InputEvent& e) {
-  const bool lined = c.menuState == msMain || c.menuState == msNewGame || c.menuState == msOptions;
+  const bool lined =
+      c.menuState == msMain || c.menuState == msNewGame || c.menuState == msOptions || c.menuState == msControls;
   if (e.type == InputEvent::MouseMotion) {
     const int line = MenuLineAt(c, e.x, e.y);
     if (line < 0 || line == c.menuCursor) return false;
@@ -56,8 +61,12 @@ bool MenuMouse(Context& c, const InputEvent& e) {
     const bool up = e.button == buttons::WheelUp;
     if (c.menuState == msNewGame && c.menuCursor == kSetLine) {
       MenuKey(c, up ? keys::Left : keys::Right);
-    } else if (c.menuState == msOptions && c.menuCursor == kMouseSpeedLine) {
+    } else if (c.menuState == msNewGame && c.menuCursor == kPlayersLine) {
       MenuKey(c, up ? keys::Right : keys::Left);
+    } else if (c.menuState == msControls && c.menuCursor >= kKeySpeedLine) {
+      MenuKey(c, up ? keys::Right : keys::Left);
+    } else if (c.menuState == msControls || (c.menuState == msOptions && c.menuCursor == kControlsLine)) {
+      // the keys are changed by pressing one
     } else if (c.menuState == msOptions) {
       if (c.options[OptionForMenuLine(c.menuCursor)].value != up) MenuKey(c, keys::Return);
     } else if (lined) {
@@ -108,7 +117,34 @@ void MoveCursor(Context& c, int key, int last) {
   }
 }
 
+// Left and Right set a value within low..high; Return and space step it round.
+void StepValue(Context& c, int key, int& value, int low, int high) {
+  int v = value;
+  if (key == keys::Left) --v;
+  if (key == keys::Right) ++v;
+  if (key == keys::Return || key == keys::Space) v = v >= high ? low : v + 1;
+  if (v < low || v > high || v == value) return;
+  c.PlaySound(key == keys::Left || key == keys::Right ? Sound::MenuStep : Sound::MenuSelect);
+  value = v;
+}
+
 }  // namespace
+
+void BindKey(Context& c, int key) {
+  if (key == keys::Escape) {
+    c.PlaySound(Sound::MenuSelect);
+    c.bindingAction = -1;
+    return;
+  }
+  if (!BindableKey(key) || c.bindingAction < 0 || c.bindingAction >= kKeyActions) return;
+  int& bound = ActionKey(c.controls, c.bindingAction);
+  for (int other = 0; other < kKeyActions; ++other) {
+    if (ActionKey(c.controls, other) == key) ActionKey(c.controls, other) = bound;
+  }
+  bound = key;
+  c.PlaySound(Sound::MenuSelect);
+  c.bindingAction = -1;
+}
 
 void MenuKey(Context& c, int key) {
   switch (c.menuState) {
@@ -145,6 +181,27 @@ void MenuKey(Context& c, int key) {
       }
       break;
     case msNewGame:
+      if (c.menuCursor == kPlayersLine) {
+        // Down goes to the first difficulty; Left and Right set 1..4 players, Return steps round.
+        int players = c.playerChoice;
+        if (key == keys::Down) {
+          c.PlaySound(Sound::MenuStep);
+          c.menuCursor = 0;
+          return;
+        }
+        if (key == keys::Left && players > 1) --players;
+        if (key == keys::Right && players < kMaxPlayers) ++players;
+        if (key == keys::Return || key == keys::Space) players = players % kMaxPlayers + 1;
+        if (players == c.playerChoice) return;
+        c.PlaySound(Sound::MenuStep);
+        c.playerChoice = players;
+        return;
+      }
+      if (key == keys::Up && c.menuCursor == 0) {
+        c.PlaySound(Sound::MenuStep);
+        c.menuCursor = kPlayersLine;
+        return;
+      }
       MoveCursor(c, key, kNewGameLines - 1);
       if (c.menuCursor == kSetLine) {
         // Left, Right and Return step through the shipped maps and the player's own sets.
@@ -164,33 +221,37 @@ void MenuKey(Context& c, int key) {
       ChoosePlayedMaps(c);
       c.programState = psGame;
       c.gameState = gsFirstBall;
-      c.mapIndex = kLevelCount * c.menuCursor - 1;
-      c.score = 0;
-      c.lives = 3;
       c.host.HaltMusic();
       RecentrePointer(c);
-      NextMap(c);
+      StartPlayers(c, c.playerChoice, kLevelCount * c.menuCursor - 1);
       break;
     case msOptions:
       MoveCursor(c, key, kOptionLines - 1);
-      if (c.menuCursor == kMouseSpeedLine) {
-        // Left and Right set the speed; Return and space step it round.
-        int speed = c.mouseSpeed;
-        if (key == keys::Left) --speed;
-        if (key == keys::Right) ++speed;
-        if (key == keys::Return || key == keys::Space) speed = speed >= kMaxMouseSpeed ? kMinMouseSpeed : speed + 1;
-        if (speed < kMinMouseSpeed || speed > kMaxMouseSpeed || speed == c.mouseSpeed) return;
-        c.PlaySound(key == keys::Left || key == keys::Right ? Sound::MenuStep : Sound::MenuSelect);
-        c.mouseSpeed = speed;
-        return;
-      }
       if (key != keys::Return && key != keys::Space) return;
       c.PlaySound(Sound::MenuSelect);
+      if (c.menuCursor == kControlsLine) {
+        c.menuState = msControls;
+        c.menuCursor = 0;
+        return;
+      }
       {
         COption& option = c.options[OptionForMenuLine(c.menuCursor)];
         option.SetValue(!option.value);
       }
       ApplyOptions(c);
+      break;
+    case msControls:
+      MoveCursor(c, key, kControlLines - 1);
+      if (c.menuCursor >= kKeySpeedLine) {
+        int& value = c.menuCursor == kKeySpeedLine ? c.controls.keySpeed : c.mouseSpeed;
+        const int low = c.menuCursor == kKeySpeedLine ? kMinKeySpeed : kMinMouseSpeed;
+        const int high = c.menuCursor == kKeySpeedLine ? kMaxKeySpeed : kMaxMouseSpeed;
+        StepValue(c, key, value, low, high);
+        return;
+      }
+      if (key != keys::Return && key != keys::Space) return;
+      c.PlaySound(Sound::MenuSelect);
+      c.bindingAction = c.menuCursor;  // the next key pressed
       break;
     case msHelp:
     case msCredits:

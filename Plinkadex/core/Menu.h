@@ -8,14 +8,21 @@ struct InputEvent;
 
 // continue, new game, options, help, credits, high scores, exit
 constexpr int kMainMenuLines = 7;
-// The six switches, then the mouse speed.
-constexpr int kOptionLines = 7, kMouseSpeedLine = 6;
+// The six switches, then the line that opens the controls page.
+constexpr int kOptionLines = 7, kControlsLine = 6;
+// The controls page: the keys of the four actions, the key speed, the mouse speed.
+constexpr int kControlLines = 6, kKeySpeedLine = 4, kMouseSpeedLine = 5;
 // The new-game page: the five difficulties, the maps to play (shipped or a set of the
-// player's own), the map editor.
-constexpr int kNewGameLines = 7, kSetLine = 5, kEditorLine = 6;
+// player's own), the map editor; and above the difficulties the number of players, whose
+// line comes after the others in the cursor's numbers (Up from the first difficulty).
+constexpr int kNewGameLines = 7, kSetLine = 5, kEditorLine = 6, kPlayersLine = 7;
 
 // One key-down event while the menu is shown (after the Escape handling).
 void MenuKey(Context& context, int key);
+// The key pressed while the controls page waits for one: bound to the action waited for (an
+// action that had it takes the old key instead); Escape keeps the old key; a key play
+// cannot take is refused and the page waits on.
+void BindKey(Context& context, int key);
 // The menu line under a point of the 640 x 480 picture on the current page, or -1.
 int MenuLineAt(const Context& context, int x, int y);
 // Mouse in the menu: hovering a line selects it, a left click acts on it as Return does (on

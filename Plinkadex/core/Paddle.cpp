@@ -19,10 +19,10 @@ void CPaddle::Clamp(const Context& c) {
 }
 
 void CPaddle::Update(Context& c) {
-  int step = direction * 6;
+  int step = direction * c.controls.keySpeed;
   if (slow) step /= 2;
-  if (c.host.KeyDown(keys::Right)) x += step;
-  if (c.host.KeyDown(keys::Left)) x -= step;
+  if (c.host.KeyDown(c.controls.right)) x += step;
+  if (c.host.KeyDown(c.controls.left)) x -= step;
   Clamp(c);
   for (size_t i = c.bonuses.size(); i-- > 0;) {
     if (i < c.bonuses.size() && c.bonuses[i]->CheckPickup(c, x, y)) {

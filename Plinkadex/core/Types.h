@@ -5,7 +5,7 @@ namespace plinkadex {
 
 enum TProgramState { psIntro, psMenu, psGame, psExit, psEditor };
 enum TGameState { gsFirstBall, gsNewBall, gsBallInGame, gsBallLost, gsGameOver, gsGameDone };
-enum TMenuState { msMain, msNewGame, msOptions, msHelp, msCredits, msHighScores };
+enum TMenuState { msMain, msNewGame, msOptions, msHelp, msCredits, msHighScores, msControls };
 
 enum TBallType { btNormal, btFire, btMagnet };
 enum TPaddleSize { psNormal, psLarge, psSmall };

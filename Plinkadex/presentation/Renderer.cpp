@@ -194,7 +194,8 @@ void Renderer::DrawGameOverTable(SDL_Surface* screen, const Context& c) {
     entry.score = c.score;
     entry.mapIndex = c.mapIndex;
     const int rank = preview.Insert(entry);
-    DrawScoreTable(screen, preview, rank, 2, "new high score!", "type your name, then Return");
+    DrawScoreTable(screen, preview, rank, 2, "new high score!",
+                   c.players > 1 ? PlayerLabel(c.turn) + ": type your name, then Return" : "type your name, then Return");
   } else {
     DrawScoreTable(screen, c.highScores, c.entryRank, 2, "high scores", "click or space: back to the menu");
   }
@@ -207,12 +208,15 @@ Renderer::MenuLook Renderer::LookOf(const Context& c) {
   look.resumeState = c.resumeState;
   for (size_t i = 0; i < look.options.size(); ++i) look.options[i] = c.options[i].value;
   look.mouseSpeed = c.mouseSpeed;
+  look.controls = c.controls;
+  look.bindingAction = c.bindingAction;
   if (c.menuState == msHighScores) look.highScores = c.highScores;
   look.notice = c.notice;
   if (c.menuState == msNewGame) {
     look.playedMaps = c.playSet >= 0 && c.playSet < static_cast<int>(c.ownSets.size())
                           ? "maps: " + c.ownSets[static_cast<size_t>(c.playSet)]
                           : std::string("maps: the game's own");
+    look.players = c.playerChoice;
   }
   return look;
 }
@@ -362,7 +366,11 @@ void Renderer::DrawMenu(SDL_Surface* screen, const Context& c) {
 }
 
 void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
-  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores) DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  // The new-game page's first line (the players) sits where the title would end.
+  if (c.state != msOptions && c.state != msCredits && c.state != msHighScores && c.state != msNewGame &&
+      c.state != msControls) {
+    DrawSprite(screen, sprites_[SpriteId::Title], 40, 48);
+  }
   SDL_Surface* box = sprites_[SpriteId::Menu];
   const CFont& menu = fonts_.menu;
   switch (c.state) {
@@ -376,8 +384,10 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawText(screen, menu, Centred(menu, "high scores"), 408, "high scores");
       DrawText(screen, menu, 219, 448, "exit");
       break;
-    case msNewGame:
-      DrawBox(screen, box, 6, 2 * c.cursor + 10, 2, 12);
+    case msNewGame: {
+      DrawBox(screen, box, 6, c.cursor == kPlayersLine ? 8 : 2 * c.cursor + 10, 2, 12);
+      const std::string players = c.players == 1 ? "1 player" : std::to_string(c.players) + " players";
+      DrawText(screen, menu, Centred(menu, "<" + players + ">"), 168, "<" + players + ">");
       DrawText(screen, menu, 206, 208, "newbie");
       DrawText(screen, menu, 186, 248, "experienced");
       DrawText(screen, menu, 206, 288, "master");
@@ -386,6 +396,7 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
       DrawText(screen, menu, Centred(menu, c.playedMaps), 408, c.playedMaps);
       DrawText(screen, menu, Centred(menu, "editor"), 448, "editor");
       break;
+    }
     case msOptions: {
       DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
       static const char* const kLabels[] = {"fullscreen", "music", "sound", "background", "stars", "explosions"};
@@ -395,8 +406,28 @@ void Renderer::DrawMenuStill(SDL_Surface* screen, const MenuLook& c) {
         const bool on = c.options[static_cast<size_t>(OptionForMenuLine(line))];
         DrawSprite(screen, sprites_[on ? SpriteId::CheckOn : SpriteId::CheckOff], 328, y + 4);
       }
-      DrawText(screen, menu, 136, 408, "mouse speed");
-      DrawText(screen, menu, 318, 408, "<" + std::to_string(c.mouseSpeed) + ">");  // Left and Right change it
+      DrawText(screen, menu, 136, 408, "controls");
+      break;
+    }
+    case msControls: {
+      DrawBox(screen, box, 6, 2 * c.cursor + 8, 2, 12);
+      static const char* const kLabels[] = {"left", "right", "launch", "pause", "key speed", "mouse speed"};
+      Controls keys = c.controls;
+      for (int line = 0; line < kControlLines; ++line) {
+        const int y = 168 + 40 * line;
+        DrawText(screen, menu, 136, y, kLabels[line]);
+        std::string value;
+        if (line == c.bindingAction) {
+          value = "press a key";
+        } else if (line < kKeyActions) {
+          value = SDL_GetKeyName(static_cast<SDLKey>(ActionKey(keys, line)));
+        } else {
+          value = "<" + std::to_string(line == kKeySpeedLine ? c.controls.keySpeed : c.mouseSpeed) + ">";
+        }
+        DrawText(screen, menu, 350 - TextWidth(menu, value), y, value);  // inside the highlight
+      }
+      DrawText(screen, fonts_.score, Centred(fonts_.score, "Return: press the new key; Escape: back"), 420,
+               "Return: press the new key; Escape: back");
       break;
     }
     case msHighScores:
@@ -559,6 +590,8 @@ void Renderer::DrawHud(SDL_Surface* screen, const Context& c) {
   DrawText(screen, fonts_.score, 43, 447, score);
   for (int i = 0; i < c.energy / 2000; ++i) DrawSprite(screen, sprites_[SpriteId::EnergyBar], 244 + 5 * i, 447);
   for (int k = 0; k < c.lives; ++k) DrawSprite(screen, sprites_[SpriteId::Life], 405 - 10 * k, 433);
+  // Whose turn it is, between the score and the energy, when several players take turns.
+  if (c.players > 1) DrawText(screen, fonts_.score, 126, 447, PlayerLabel(c.turn));
 
   SDL_Surface* box = sprites_[SpriteId::Message];
   const CFont& f = fonts_.menu;
@@ -579,6 +612,11 @@ void Renderer::DrawHud(SDL_Surface* screen, const Context& c) {
       // The short messages share one box; each sits at its own x.
       const bool ready = c.gameState == gsNewBall;
       DrawBox(screen, box, 8, 14, 3, 8);
+      if (ready && c.players > 1) {
+        // A new ball in a game of several is a new turn: the box says whose.
+        DrawText(screen, f, Centred(f, PlayerLabel(c.turn)), 299, PlayerLabel(c.turn));
+        break;
+      }
       DrawText(screen, f, ready ? 198 : 197, 299,
                ready ? "get ready" : c.gameState == gsGameOver ? "game over" : "well done");
       break;

@@ -11,6 +11,7 @@
 #include "Font.h"
 #include "HighScores.h"
 #include "MenuLayers.h"
+#include "Options.h"
 #include "Sprites.h"
 
 namespace plinkadex {
@@ -65,9 +66,12 @@ class Renderer {
     int resumeState = 1;
     std::array<bool, kOptionCount> options{};
     int mouseSpeed = 0;
+    Controls controls;
+    int bindingAction = -1;
     HighScoreTable highScores;  // the high-score page only
     std::string notice;
     std::string playedMaps;  // the new-game page's choice of maps
+    int players = 1;         // and of players
     bool operator==(const MenuLook&) const = default;
   };
   static MenuLook LookOf(const Context& context);

@@ -252,12 +252,15 @@ TEST(MenuMouse, HoverSelectsAndAClickActsOnEachEntry) {
   p.host.events.push_back({InputEvent::MouseDown, 0, 321, 260, 0, buttons::WheelUp});
   p.Pass();
   EXPECT_TRUE(p.c.Option(optSound));
-  p.host.events.push_back({InputEvent::MouseMotion, 0, 320, lineCentre(160, 6)});
-  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelUp});
-  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelUp});
+  // "controls" opens its page, where the wheel steps the mouse speed.
+  hoverAndClick(p, 160, kControlsLine);
+  ASSERT_EQ(p.c.menuState, msControls);
+  p.host.events.push_back({InputEvent::MouseMotion, 0, 320, lineCentre(160, kMouseSpeedLine)});
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, kMouseSpeedLine), 0, buttons::WheelUp});
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, kMouseSpeedLine), 0, buttons::WheelUp});
   p.Pass();
   EXPECT_EQ(p.c.mouseSpeed, kDefaultMouseSpeed + 2);
-  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, 6), 0, buttons::WheelDown});
+  p.host.events.push_back({InputEvent::MouseDown, 0, 320, lineCentre(160, kMouseSpeedLine), 0, buttons::WheelDown});
   p.Pass();
   EXPECT_EQ(p.c.mouseSpeed, kDefaultMouseSpeed + 1);
 }

@@ -48,8 +48,8 @@ TEST(OptionsFile, RoundTripReadsBytesInRangeAndKeepsDefaultsForTheRest) {
   EXPECT_FALSE(o[optFullscreen].applied);
   EXPECT_EQ(stored.mouseSpeed, kDefaultMouseSpeed);  // an older six-byte file
   std::string error;
-  ASSERT_TRUE(SaveOptions(file.string(), o, 5, &error)) << error;
-  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x00\x01\x01\x05", 7));
+  ASSERT_TRUE(SaveOptions(file.string(), o, 5, Controls(), &error)) << error;
+  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x00\x01\x01\x05\x14\x01\x13\x01\x20\x00\x70\x00\x06", 16));
   EXPECT_EQ(LoadOptions(file.string()).mouseSpeed, 5);
   EXPECT_EQ(fs::directory_iterator(t.dir)->path(), file);  // no temporary file left behind
 }
@@ -89,6 +89,45 @@ TEST(OptionsFile, SeventhByteIsTheMouseSpeedWhenInRange) {
   }
 }
 
+// The keys and the key speed after the seven bytes older games wrote: an older file keeps
+// their defaults, a newer one is read whole, and a value out of its range keeps its default.
+TEST(OptionsFile, ControlsAfterTheSevenBytesReadAsATable) {
+  TempDir t;
+  const fs::path file = t.dir / "options.dat";
+  const std::string seven("\x01\x01\x01\x01\x01\x01\x03", 7);
+  const Controls defaults;
+  auto keys = [](int left, int right, int launch, int pause, int speed) {
+    Controls c;
+    c.left = left, c.right = right, c.launch = launch, c.pause = pause, c.keySpeed = speed;
+    return c;
+  };
+  const struct { std::string tail; Controls controls; } cases[] = {
+      {"", defaults},                                                                  // today's file
+      {std::string("a\0d\0\x0d\0q\0\x0a", 9), keys('a', 'd', keys::Return, 'q', 10)},  // a newer one
+      {std::string("a\0d\0", 4), keys('a', 'd', keys::Space, keys::P, kDefaultKeySpeed)},  // cut short
+      {std::string("a\0d\0\x0d", 5), keys('a', 'd', keys::Space, keys::P, kDefaultKeySpeed)},
+      // Escape, "n", beyond the key codes: defaults; a key speed of 0 or 13 too
+      {std::string("\x1b\0d\0\x0d\0q\0\x00", 9), keys(keys::Left, 'd', keys::Return, 'q', kDefaultKeySpeed)},
+      {std::string("n\0\xff\xff\x43\x01q\0\x0d", 9), keys(keys::Left, keys::Right, keys::Space, 'q', kDefaultKeySpeed)},
+      // two actions on one key: all four keys their defaults
+      {std::string("a\0a\0\x0d\0q\0\x03", 9), keys(keys::Left, keys::Right, keys::Space, keys::P, 3)},
+      {std::string(9, '\xff') + "more from a later game", defaults},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.tail.size());
+    WriteAll(file, seven + k.tail);
+    const StoredOptions o = LoadOptions(file.string());
+    EXPECT_EQ(o.controls, k.controls);
+    EXPECT_EQ(o.mouseSpeed, 3);
+    for (const COption& option : o.options) EXPECT_TRUE(option.value);
+  }
+  // What this game saves, read back; an older game reads the same first seven bytes.
+  std::string error;
+  ASSERT_TRUE(SaveOptions(file.string(), OptionSet(), 3, keys('a', 'd', keys::Return, 'q', 10), &error)) << error;
+  EXPECT_EQ(ReadAll(file), seven + std::string("a\0d\0\x0d\0q\0\x0a", 9));
+  EXPECT_EQ(LoadOptions(file.string()).controls, keys('a', 'd', keys::Return, 'q', 10));
+}
+
 TEST(OptionsFile, MissingShortFifoOrUnwritableFilesLoseNothing) {
   TempDir t;
   const fs::path file = t.dir / "options.dat";
@@ -103,7 +142,7 @@ TEST(OptionsFile, MissingShortFifoOrUnwritableFilesLoseNothing) {
   for (const COption& o : LoadOptions(fifo.string()).options) EXPECT_TRUE(o.value);
 
   std::string error;
-  EXPECT_FALSE(SaveOptions((t.dir / "no" / "options.dat").string(), OptionSet(), 2, &error));
+  EXPECT_FALSE(SaveOptions((t.dir / "no" / "options.dat").string(), OptionSet(), 2, Controls(), &error));
   EXPECT_NE(error.find("options.dat"), std::string::npos);
 }
 
@@ -115,9 +154,9 @@ TEST(OptionsFile, SaveNeverWritesThroughAPlantedLink) {
   const fs::path file = t.dir / "game" / "options.dat";
   fs::create_symlink(outside, t.dir / "game" / "options.dat.tmp");
   std::string error;
-  ASSERT_TRUE(SaveOptions(file.string(), OptionSet(), 2, &error)) << error;
+  ASSERT_TRUE(SaveOptions(file.string(), OptionSet(), 2, Controls(), &error)) << error;
   EXPECT_EQ(ReadAll(outside), "keep me");
-  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x01\x01\x01\x02", 7));
+  EXPECT_EQ(ReadAll(file), std::string("\x01\x01\x01\x01\x01\x01\x02\x14\x01\x13\x01\x20\x00\x70\x00\x06", 16));
   EXPECT_TRUE(fs::is_symlink(t.dir / "game" / "options.dat.tmp"));
 }
 
@@ -126,14 +165,27 @@ TEST(OptionsFile, FuzzedFilesReadAsSixSwitches) {
   const fs::path file = t.dir / "options.dat";
   std::mt19937 rng(99);
   for (int i = 0; i < 200; ++i) {
-    std::string bytes(std::uniform_int_distribution<size_t>(0, 12)(rng), '\0');
+    std::string bytes(std::uniform_int_distribution<size_t>(0, 20)(rng), '\0');
     for (char& b : bytes) b = static_cast<char>(rng());
     WriteAll(file, bytes);
-    const OptionSet o = LoadOptions(file.string()).options;
+    const StoredOptions stored = LoadOptions(file.string());
+    const OptionSet& o = stored.options;
     for (int k = 0; k < kOptionCount; ++k) {
       const bool expected = bytes.size() < 6 || bytes[static_cast<size_t>(k)] != 0;
       ASSERT_EQ(o[static_cast<size_t>(k)].value, expected);
     }
+    // Whatever the bytes, four different keys play can take and speeds in their ranges.
+    Controls keys = stored.controls;
+    std::set<int> distinct;
+    for (int action = 0; action < kKeyActions; ++action) {
+      ASSERT_TRUE(BindableKey(ActionKey(keys, action)));
+      distinct.insert(ActionKey(keys, action));
+    }
+    ASSERT_EQ(distinct.size(), 4u);
+    ASSERT_GE(keys.keySpeed, kMinKeySpeed);
+    ASSERT_LE(keys.keySpeed, kMaxKeySpeed);
+    ASSERT_GE(stored.mouseSpeed, kMinMouseSpeed);
+    ASSERT_LE(stored.mouseSpeed, kMaxMouseSpeed);
   }
 }
 

@@ -283,7 +283,7 @@ TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
   EXPECT_EQ(g.c.paddle.x, 240 + 20);  // speed 2: half the travel
   g.host.Key(keys::Escape);
   g.Pass();
-  g.c.menuState = msOptions;
+  g.c.menuState = msControls;
   g.c.menuCursor = kMouseSpeedLine;
   g.host.Key(keys::Right);
   g.host.Key(keys::Right);
@@ -293,7 +293,8 @@ TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
   g.Pass();
   EXPECT_EQ(g.c.mouseSpeed, kMinMouseSpeed);
   g.c.mouseSpeed = 4;
-  g.host.Key(keys::Escape);
+  g.host.Key(keys::Escape);  // the options
+  g.host.Key(keys::Escape);  // the main menu
   g.host.Key(keys::Escape);  // back to the game
   g.Pass();
   ASSERT_EQ(g.c.programState, psGame);
@@ -302,6 +303,85 @@ TEST(MouseSpeed, OptionsPageSetsItAndThePaddleFollows) {
   g.host.events.push_back({InputEvent::MouseMotion, 0, 280, 240});
   g.Pass();
   EXPECT_EQ(g.c.paddle.x, before + 40);  // speed 4: the pointer's whole travel
+}
+
+// The controls page reached by keys from the options: new keys for left, launch and pause
+// and a faster key speed act in play; a key taken from another action swaps with it.
+TEST(Controls, ARebindingActsInPlay) {
+  Game g;
+  g.host.Key(keys::Escape);
+  g.Pass();
+  ASSERT_EQ(g.c.programState, psMenu);
+  g.c.menuCursor = 2;  // "options"
+  g.host.Key(keys::Return);
+  for (int i = 0; i < kControlsLine; ++i) g.host.Key(keys::Down);
+  g.host.Key(keys::Return);
+  g.Pass();
+  ASSERT_EQ(g.c.menuState, msControls);
+  ASSERT_EQ(g.c.menuCursor, 0);  // "left"
+
+  g.host.Key(keys::Return);
+  g.host.Key('a');  // left is now "a"
+  g.host.Key(keys::Down);
+  g.host.Key(keys::Return);
+  g.host.Key(keys::Escape);  // Escape while waiting keeps the old key
+  g.host.Key(keys::Return);
+  g.host.Key('n');  // not a key play can take: still waiting
+  g.host.Key('a');  // right takes "a"; left gets the old right
+  g.host.Key(keys::Down);
+  g.host.Key(keys::Return);
+  g.host.Key('l');  // launch
+  g.host.Key(keys::Down);
+  g.host.Key(keys::Return);
+  g.host.Key('q');  // pause
+  g.host.Key(keys::Down);
+  for (int i = 0; i < 4; ++i) g.host.Key(keys::Right);  // key speed 6 -> 10
+  g.Pass();
+  EXPECT_EQ(g.c.bindingAction, -1);
+  EXPECT_EQ(g.c.controls.left, keys::Right);
+  EXPECT_EQ(g.c.controls.right, 'a');
+  EXPECT_EQ(g.c.controls.launch, 'l');
+  EXPECT_EQ(g.c.controls.pause, 'q');
+  EXPECT_EQ(g.c.controls.keySpeed, 10);
+
+  g.host.Key(keys::Escape);
+  g.Pass();
+  EXPECT_EQ(g.c.menuState, msOptions);
+  EXPECT_EQ(g.c.menuCursor, kControlsLine);
+  g.host.Key(keys::Escape);
+  g.host.Key(keys::Escape);  // back to the game
+  g.Pass();
+  ASSERT_EQ(g.c.programState, psGame);
+
+  // Space no longer launches; "l" does.
+  g.host.Key(keys::Space);
+  g.Pass();
+  g.Pass();
+  EXPECT_TRUE(g.c.balls.empty());
+  g.host.Key('l');
+  g.Pass();
+  ASSERT_EQ(g.c.balls.size(), 1u);
+
+  // "a" moves right at the new speed; the Left arrow is not left any more, Right is.
+  g.c.paddle.x = 240;
+  g.host.held = {'a'};
+  g.Pass();
+  EXPECT_EQ(g.c.paddle.x, 250);
+  g.host.held = {keys::Left};
+  g.Pass();
+  EXPECT_EQ(g.c.paddle.x, 250);
+  g.host.held = {keys::Right};
+  g.Pass();
+  EXPECT_EQ(g.c.paddle.x, 240);
+  g.host.held.clear();
+
+  // "p" is a plain key now; "q" pauses.
+  g.host.Key(keys::P);
+  g.Pass();
+  EXPECT_FALSE(g.c.paused);
+  g.host.Key('q');
+  g.Pass();
+  EXPECT_TRUE(g.c.paused);
 }
 
 }  // namespace

@@ -261,6 +261,33 @@ TEST_F(Media, StateMessagesUseTheSmallBox) {
   EXPECT_EQ(At(s.screen, 80 + 160, 280), 0);  // no message while the ball is in play
 }
 
+// With several players the strip names whose turn it is, and a new ball's box says whose;
+// nothing else on the screen changes.
+TEST_F(Media, TurnsShowWhoseTurnItIs) {
+  for (const TGameState state : {gsBallInGame, gsNewBall}) {
+    Scene s(Folder());
+    s.c.players = 3;
+    s.c.turn = 1;
+    s.c.gameState = state;
+    Renderer(s.sprites, s.fonts).DrawHud(s.screen, s.c);
+
+    Scene one(Folder());
+    Renderer(one.sprites, one.fonts).DrawHud(one.screen, one.c);
+    if (state == gsNewBall) {
+      DrawBox(one.screen, one.sprites[SpriteId::Message], 8, 14, 3, 8);
+      DrawText(one.screen, one.fonts.menu, (480 - TextWidth(one.fonts.menu, "player 2")) / 2, 299, "player 2");
+    }
+    DrawText(one.screen, one.fonts.score, 126, 447, "player 2");
+    int differ = 0;
+    for (int y = 0; y < 480; ++y) {
+      differ += std::memcmp(static_cast<Uint8*>(s.screen->pixels) + y * s.screen->pitch,
+                            static_cast<Uint8*>(one.screen->pixels) + y * one.screen->pitch, 640) != 0;
+    }
+    EXPECT_EQ(differ, 0) << state;
+    EXPECT_EQ(At(s.screen, 80 + 126 + 1, 451), 202);  // the label's first glyph, on the strip
+  }
+}
+
 TEST_F(Media, FrameRailFollowsThePaddleAndAnimates) {
   Scene s(Folder());
   Renderer r(s.sprites, s.fonts);

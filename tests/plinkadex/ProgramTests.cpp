@@ -109,6 +109,10 @@ TEST(Program, StopsWithTheNameOfAMissingPicture) {
   EXPECT_FALSE(fs::exists(f.dir / "options.dat"));
 }
 
+// What "options.dat" holds after the seven bytes when the keys were never changed: left,
+// right, launch and pause (16-bit), then the key speed.
+const std::string kDefaultControlBytes = std::string("\x14\x01\x13\x01\x20\x00\x70\x00\x06", 9);
+
 TEST(Program, QuitRequestSavesTheOptionsWhole) {
   for (const std::string& before : {std::string(), std::string("\x01\x02", 2), std::string("\x00\x02\x01\x01\x01\x01", 6)}) {
     Folder f;
@@ -116,9 +120,10 @@ TEST(Program, QuitRequestSavesTheOptionsWhole) {
     if (!before.empty()) std::ofstream(f.dir / "options.dat", std::ios::binary) << before;
     EXPECT_EQ(RunAndQuit(Install(f.dir), f.dir, "go easy on me"), 0);
     // A short file reads as the defaults; a 2 is out of range and keeps its default (on); the
-    // mouse speed follows in a seventh byte.
-    const std::string expected = before.size() == 6 ? std::string("\x00\x01\x01\x01\x01\x01\x02", 7)
-                                                    : std::string("\x01\x01\x01\x01\x01\x01\x02", 7);
+    // mouse speed follows in a seventh byte, then the default keys and key speed.
+    const std::string expected = (before.size() == 6 ? std::string("\x00\x01\x01\x01\x01\x01\x02", 7)
+                                                     : std::string("\x01\x01\x01\x01\x01\x01\x02", 7)) +
+                                 kDefaultControlBytes;
     EXPECT_EQ(ReadAll(f.dir / "options.dat"), expected);
     for (const auto& entry : fs::directory_iterator(f.dir)) {
       EXPECT_EQ(entry.path().filename().string().find("options.dat."), std::string::npos) << entry.path();
@@ -132,7 +137,7 @@ TEST(Program, FindsItsDataBesideItselfFromAnyFolderAndThroughALink) {
   const fs::path exe = Install(game.dir);
   fs::create_symlink(exe, elsewhere.dir / "plinkadex-link");
   EXPECT_EQ(RunAndQuit(elsewhere.dir / "plinkadex-link", elsewhere.dir, "go easy on me"), 0);
-  EXPECT_EQ(ReadAll(game.dir / "options.dat").size(), 7u);
+  EXPECT_EQ(ReadAll(game.dir / "options.dat").size(), 16u);
   EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.dir), fs::directory_iterator()), 1);  // the link alone
 }
 
@@ -244,13 +249,13 @@ TEST(Program, ReadOnlyFolderKeepsSavesInTheUsersDataFolder) {
   fs::create_directories(saves);
   std::ofstream(saves / "options.dat", std::ios::binary) << std::string("\x01\x00\x01\x01\x00\x00\x06", 7);
   EXPECT_EQ(RunAndQuit(exe, data.dir, "go easy on me", {"XDG_DATA_HOME=" + data.dir.string()}, game.dir), 0);
-  EXPECT_EQ(ReadAll(saves / "options.dat"), std::string("\x01\x00\x01\x01\x00\x00\x06", 7));
+  EXPECT_EQ(ReadAll(saves / "options.dat"), std::string("\x01\x00\x01\x01\x00\x00\x06", 7) + kDefaultControlBytes);
   EXPECT_EQ(ReadAll(game.dir / "options.dat"), std::string("\x01\x01\x01\x01\x01\x01\x01", 7));
 
   // With no copy of the player's yet, the folder gets made and the options land there.
   fs::remove_all(data.dir / "zeraded");
   EXPECT_EQ(RunAndQuit(exe, data.dir, "go easy on me", {"XDG_DATA_HOME=" + data.dir.string()}, game.dir), 0);
-  EXPECT_EQ(ReadAll(saves / "options.dat"), std::string("\x01\x01\x01\x01\x01\x01\x01", 7));
+  EXPECT_EQ(ReadAll(saves / "options.dat"), std::string("\x01\x01\x01\x01\x01\x01\x01", 7) + kDefaultControlBytes);
 }
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST_F(WindowRun, IntroMenuNewGameAndALostBall) {
   EXPECT_EQ(Quit(), 0);
   std::ifstream in(work_ / "options.dat", std::ios::binary);
   const std::string saved((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00\x02", 7));
+  EXPECT_EQ(saved, std::string("\x01\x00\x01\x01\x01\x00\x02", 7) + std::string("\x14\x01\x13\x01\x20\x00\x70\x00\x06", 9));  // and the default keys
 }
 
 // A map whose bottom row is all breakable bricks right above the paddle: the first ball
