@@ -14,6 +14,7 @@ void Install_Editor_Hooks(std::function<void(EditorLevel&)> describe_level)
     hooks.Show_Editors = [describe = std::move(describe_level)] {
         if (describe)
             describe(Editor_Level());
+        Show_Left_Out_Notices();
         Show_Editor_Windows();
     };
     hooks.Hide_Editors = Hide_Editor_Windows;

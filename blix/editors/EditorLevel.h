@@ -23,4 +23,8 @@ struct EditorLevel {
 // The program's one record, filled by the level set-up.
 EditorLevel& Editor_Level();
 
+// Puts what the last loads of light and scene files left out into the light
+// and object editors' status lines (done each time the windows are shown).
+void Show_Left_Out_Notices();
+
 } // namespace blix

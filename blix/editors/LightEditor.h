@@ -52,6 +52,12 @@ public:
     const LightEditorFields& fields() const { return fields_; }
     // Called after every change of the fields (the window repaints them).
     void set_on_change(std::function<void()> on_change) { on_change_ = std::move(on_change); }
+    // A line for the status line from outside the window (what a level's file left out).
+    void show_status(const std::string& line)
+    {
+        fields_.status = line;
+        changed();
+    }
 
 private:
     bool nothing_shown() const { return fields_.name == "None"; }

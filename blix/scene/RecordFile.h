@@ -188,6 +188,14 @@ struct RecordKeeper {
     }
 };
 
+// The last few "left out" lines the loaders told, for the editors to show in
+// their status lines when a level opens; the editors take them.
+inline std::vector<std::string>& Left_Out_Notices()
+{
+    static std::vector<std::string> notices;
+    return notices;
+}
+
 // A loader's way with a file: it must be listed under exactly `bare_name`,
 // and it is read whole and parsed with `parse(bytes, label, keep)`, which
 // leaves out the records `playable` refuses and those beyond `limit` (said on
@@ -218,8 +226,13 @@ FileOutcome load_records(const std::string& path, const std::string& bare_name, 
     RecordKeeper<Record, Playable> keeper{limit, playable};
     const auto data = parse(bytes.value(), label, [&keeper](const Record& r) { return keeper(r); });
     const std::string left_out = keeper.message(label);
-    if (!left_out.empty())
+    if (!left_out.empty()) {
         std::fprintf(stderr, "%s\n", left_out.c_str());
+        auto& notices = Left_Out_Notices();
+        if (notices.size() >= 4)
+            notices.erase(notices.begin());
+        notices.push_back(left_out);
+    }
     replace(data.records);
     out.records = data.records.size();
     if (!data.error.empty() || !left_out.empty()) {

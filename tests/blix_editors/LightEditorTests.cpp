@@ -20,6 +20,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -265,6 +266,26 @@ TEST_F(LightEditorTest, ReloadLeavesOutALightWithANaNColourAndSaysSoInTheStatusL
     const std::string status = editor.fields().status;
     EXPECT_NE(status.find("level01.light: 1 of 4 records left out"), std::string::npos) << status;
     EXPECT_EQ(status.find('\n'), std::string::npos) << status;
+}
+
+TEST_F(LightEditorTest, ALevelWhoseLightFileLeavesALightOutSaysSoWhenTheEditorsOpen)
+{
+    editor.add_light();
+    editor.save();
+    std::vector<std::uint8_t> bytes = read_bytes(blix::Editor_Level().light_file);
+    const float inf = std::numeric_limits<float>::infinity();
+    std::memcpy(bytes.data() + 4 + 118 * 3 + 66, &inf, 4);
+    write_bytes(blix::Editor_Level().light_file, bytes);
+    // As the level set-up loads it, before the editors are shown.
+    blix::Load_Light_File(blix::Editor_Level().light_file, "level01.light");
+    // The program's own editor, the one its window shows.
+    blix::LightEditor& shown = blix::Light_Editor();
+    blix::Show_Left_Out_Notices();
+    const std::string status = shown.fields().status;
+    EXPECT_NE(status.find("level01.light: 1 of 4 records left out"), std::string::npos) << status;
+    shown.show_status("");
+    blix::Show_Left_Out_Notices();
+    EXPECT_EQ(shown.fields().status, "") << "each notice is told once";
 }
 
 TEST_F(LightEditorTest, SaveThatCannotBeWrittenSaysSoInOneLineAndLosesNothing)

@@ -200,12 +200,12 @@ TEST_F(GameProgram, ADuelEndsOnTheWinnerPictureAfterThreeLossesAndReturnsToTheMe
 {
     const std::array<int, 4> banner{0, 286, 269, 40};
     ASSERT_TRUE(wait_for("UVOD.bmp", 10s)) << errors();
-    // Every key poll that sees "4" down switches the mode: tap it until the
-    // duel's banner shows.
+    // "4" switches the mode once per press: press it (long enough for a
+    // loaded machine's poll to see it) until the duel's banner shows.
     bool duel = false;
     for (int i = 0; i < 10 && !duel; ++i) {
-        hold("4", "0.05");
-        std::this_thread::sleep_for(300ms);
+        hold("4", "0.2");
+        std::this_thread::sleep_for(500ms);
         duel = shows(picture(), "zmenanastavenia.BMP", {0, 0, 0, 0}, 0, 286);
     }
     ASSERT_TRUE(duel) << "the duel banner is shown";

@@ -203,8 +203,8 @@ pid=
 [ -n "$status" ] || { kill -KILL "$pid_left" 2>/dev/null || true; echo "Plinkadex did not quit"; exit 1; }
 [ "$status" = 0 ] || { echo "Plinkadex ended with status $status"; cat "$work/plinkadex.txt"; exit 1; }
 saves="$home/.local/share/zeraded/plinkadex"
-[ "$(stat -c %s "$saves/options.dat" 2>/dev/null)" = 7 ] ||
-  { echo "no options in the data folder $saves"; ls -la "$saves" 2>&1; cat "$work/plinkadex.txt"; exit 1; }
+[ "$(stat -c %s "$saves/options.dat" 2>/dev/null)" = 16 ] ||
+  { echo "no options.dat of 16 bytes in the data folder $saves"; ls -la "$saves" 2>&1; cat "$work/plinkadex.txt"; exit 1; }
 written=$(find "$root" -newer "$work/stderr.txt" -print)
 [ -z "$written" ] || { echo "written into the program folder: $written"; exit 1; }
 echo "$kind: Plinkadex ran from the same prefix; its options are in $saves"

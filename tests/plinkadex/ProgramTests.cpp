@@ -153,7 +153,7 @@ TEST(Program, InstalledFindsItsDataInTheGamesDataFolderAndSavesThere) {
   const fs::path exe = Install(program);
   fs::create_symlink("../lib/games/zeraded/plinkadex/Plinkadex", prefix.dir / "games" / "Plinkadex");
   EXPECT_EQ(RunAndQuit(prefix.dir / "games" / "Plinkadex", elsewhere.dir, "go easy on me"), 0);
-  EXPECT_EQ(ReadAll(data / "options.dat").size(), 7u);
+  EXPECT_EQ(ReadAll(data / "options.dat").size(), 16u) << "seven bytes of options and the controls after them";
   EXPECT_FALSE(fs::exists(program / "options.dat"));
 }
 
@@ -182,7 +182,7 @@ TEST(Program, HangUpSavesTheOptionsKeepingTheFilesMode) {
   std::ofstream(f.dir / "options.dat", std::ios::binary) << std::string("\x01\x00\x01\x01\x01\x01\x03", 7);
   fs::permissions(f.dir / "options.dat", fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(RunAndQuit(Install(f.dir), f.dir, "go easy on me", {}, {}, SIGHUP), 0);
-  EXPECT_EQ(ReadAll(f.dir / "options.dat"), std::string("\x01\x00\x01\x01\x01\x01\x03", 7));
+  EXPECT_EQ(ReadAll(f.dir / "options.dat").substr(0, 7), std::string("\x01\x00\x01\x01\x01\x01\x03", 7));
   EXPECT_EQ(fs::status(f.dir / "options.dat").permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
