@@ -74,6 +74,8 @@ public:
 
 private:
     void take(std::uint8_t* out, std::size_t count) {
+        // Nothing to copy: `out` may be the null data of an empty vector.
+        if (count == 0) return;
         if (count > remaining()) {
             std::memset(out, 0, count);
             failed_ = true;
