@@ -165,12 +165,11 @@ bool Front_End_Loop()
     bool picture_changed = true;
     // Key 4 switches the mode once per press, however many polls see it held.
     bool mode_key_held = false;
-    // Escape that left the settings page does not also leave the menu.
-    bool escape_guard = false;
     // While a text box over the menu has the keyboard, "M" is a letter typed.
     bool box_had_keys = false;
     // An Escape still down from a timed screen (the end pictures after a
-    // match, the authors screen) does not quit: it must be let go first.
+    // match, the authors screen) or from leaving the settings page does not
+    // quit: it must be let go first.
     bool escape_held_over = Game_State == kStateMenu && escape_key();
     form1().take_redraw_request();
     Tick_Now = Main_Window ? static_cast<float>(Main_Window->tick_count()) : 0.0f;
@@ -238,8 +237,7 @@ bool Front_End_Loop()
                 if (hooks.Menu_Keys && hooks.Menu_Keys())
                     picture_changed = true;
                 const bool escape = escape_key();
-                escape_guard = escape_guard && escape;
-                if (escape && !escape_guard && !escape_held_over) {
+                if (escape && !escape_held_over) {
                     Running = kFalse;
                     Release_All();
                     return false;
@@ -257,7 +255,7 @@ bool Front_End_Loop()
                 call_hook(hooks.Show_Intro);
                 Game_State = kStateMenu;
                 menu_timer = 0;
-                escape_guard = true;
+                escape_held_over = true;
                 picture_changed = true;
                 break;
             case SettingsPageOutcome::Changed: picture_changed = true; break;
