@@ -59,11 +59,12 @@ TEST_F(PlayersProgram, KeySixLetsTheComputerPlayBlueAndAltEnterGoesFullScreenAnd
     std::this_thread::sleep_for(1500ms);
     const Picture start = picture();
     ASSERT_EQ(start.width, 640);
-    // Blue's score (left column) changes with nobody at the keys; red's stays.
-    EXPECT_TRUE(wait_until([&](const Picture& p) { return p.width == 640 && changed_pixels(start, p, 0, 144, 90, 162) > 10; },
+    // Blue's score (the top strip's left end) changes with nobody at the
+    // keys; red's (its right end) stays.
+    EXPECT_TRUE(wait_until([&](const Picture& p) { return p.width == 640 && changed_pixels(start, p, 36, 18, 160, 34) > 10; },
                            25s))
         << "the blue player broke a crate by itself";
-    EXPECT_EQ(changed_pixels(start, picture(), 552, 144, 640, 162), 0) << "the red player's score stays 0";
+    EXPECT_EQ(changed_pixels(start, picture(), 480, 18, 604, 34), 0) << "the red player's score stays 0";
 
     // Full screen in play and back.
     hold("F11", "0.2");
