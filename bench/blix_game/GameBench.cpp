@@ -24,12 +24,17 @@
 //   the particles' point sprites are left out. Counters: our frame's CPU time
 //   (the same busy frame, no read-back), the limit's, and our frame over the
 //   limit (aim: at most 1.3). Last, since it leaves the device's state behind.
+// - BM_PresentScale: the CPU's share of showing a finished 640 x 480 frame on
+//   the software renderer: scaling what changed into a window of 640 x 480
+//   (a copy) or 1280 x 1024 (full screen, 1280 x 960 with bars), when every
+//   pixel changed (third argument 960) or a square of 96 x 96. No display needed.
 #include "EngineAssets.h"
 #include "FrontEndScreens.h"
 #include "GameHookTable.h"
 #include "GameHooks.h"
 #include "GameRules.h"
 #include "GameWorld.h"
+#include "GlDevice.h"
 #include "Help.h"
 #include "Inicializacia.h"
 #include "Level.h"
@@ -66,6 +71,8 @@ struct Program {
             error = "needs a display";
             return;
         }
+        // As the game starts Mesa's software renderer: drawing on this thread.
+        setenv("LP_NUM_THREADS", "0", 0);
         if (!quarvik().handle && !load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error))
             return;
         window = create_sdl_window(error);
@@ -447,6 +454,27 @@ struct LimitFrame {
         glFinish();
     }
 };
+
+void BM_PresentScale(benchmark::State& state)
+{
+    const int w = int(state.range(0)), h = int(state.range(1)), side = int(state.range(2));
+    std::vector<std::uint32_t> picture(640 * 480), window(std::size_t(w) * std::size_t(h));
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = std::uint32_t(i * 2654435761u);
+    const Letterbox box = letterbox(w, h, 640, 480);
+    PictureScaler scaler;
+    scaler.scale(picture.data(), 640, 480, window.data(), w, h, w * 4, box.x, box.y, box.width, box.height, true);
+    for (auto _ : state) {
+        // A square of `side` picture pixels changes in the middle (640: all of it).
+        for (int y = 240 - side / 2; y < 240 + (side + 1) / 2 && y < 480; ++y)
+            for (int x = std::max(320 - side / 2, 0); x < std::min(320 + (side + 1) / 2, 640); ++x)
+                picture[std::size_t(std::max(y, 0) * 640 + x)] ^= 0x00FFFFFFu;
+        scaler.scale(picture.data(), 640, 480, window.data(), w, h, w * 4, box.x, box.y, box.width, box.height, false);
+        benchmark::DoNotOptimize(window.data());
+    }
+}
+BENCHMARK(BM_PresentScale)->Args({640, 480, 960})->Args({1280, 1024, 960})->Args({640, 480, 96})
+    ->Args({1280, 1024, 96})->Unit(benchmark::kMillisecond);
 
 void BM_FrameLimit(benchmark::State& state)
 {

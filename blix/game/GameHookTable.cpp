@@ -23,6 +23,7 @@ void Install_Game_Hooks()
     h.Add_Bonus_Icons = Add_Bonus_Icons;
     h.Update_Player = [](int player) { Update_Player(static_cast<float>(player)); };
     h.Update_Round = Update_Round;
+    h.Place_Camera_And_Lights = Place_Camera_And_Lights;
     h.Round_End_Sequence = Round_End_Sequence;
     h.Draw_Main_Scene = [] { Main_Scene().render(fill_mode::kSolid, true, false); };
     h.Draw_Level_Meshes = [] {

@@ -231,18 +231,17 @@ bool Nothing_Left_To_Win()
     return !view.something_to_win({ArenaView::cell_at(Players[0].position), ArenaView::cell_at(Players[1].position)});
 }
 
-void Update_Round()
+void Place_Camera_And_Lights()
 {
-    if (Game_Mode == 1 && Nothing_Left_To_Win()) {
-        Round_Over = kTrue;
-        return;
-    }
     for (int q = 0; q < 2; ++q) {
         const Player& p = Players[static_cast<std::size_t>(q)];
         Nastav_Svetlo& light = Player_Light(q).nastav;
         light.Nastav_Svetlo_Pozicia({p.position.x, 2.2f, p.position.z});
         light.Nastav_Svetlo_Aktivuj_Zmeny();
     }
+    // The same camera every time, the first frame of a round too.
+    Camera_Pitch = 90;
+    Camera_Yaw = 1;
     QuarvikVector eye{0, 0, 0};
     if (quarvik().Rotacia_Okolo_Y) {
         const QuarvikVector centre{0, 0, 0};
@@ -250,9 +249,16 @@ void Update_Round()
         quarvik().Rotacia_Okolo_Y(&eye, &centre, &radius, &angle);
     }
     Camera_Position = {eye.x, 16, eye.z};
-    Camera_Pitch = 90;
-    Camera_Yaw = 1;
     Update_Camera(kFalse, kFalse, kFalse);
+}
+
+void Update_Round()
+{
+    if (Game_Mode == 1 && Nothing_Left_To_Win()) {
+        Round_Over = kTrue;
+        return;
+    }
+    Place_Camera_And_Lights();
     if (Game_Mode == 2 && Hit_Registered != kFalse) {
         Round_Over = kTrue;
         return;

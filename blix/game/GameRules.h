@@ -83,6 +83,8 @@ void Reset_Losses();
 void Update_Player(float q);
 // Round-end test, the players' lights, the camera and both characters.
 void Update_Round();
+// The players' lights and the camera only (Update_Round places them too).
+void Place_Camera_And_Lights();
 // The score match's end: no crate left that a blast can break and no bonus
 // left that a player can reach (an arena without crates ends at once).
 bool Nothing_Left_To_Win();

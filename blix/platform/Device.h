@@ -285,6 +285,21 @@ public:
     // The back buffer as RGBA rows, top row first (width*height*4 bytes).
     virtual bool read_back_buffer(std::vector<std::uint8_t>& rgba) = 0;
 
+    // --- the static layer ---
+    // Draws between begin_static_layer() and end_static_layer() form the
+    // frame's static layer: opaque triangles that come out the same frame
+    // after frame but for their lighting (an arena's floor and walls under a
+    // still camera). A device that keeps it (keeps_static_layer()) draws
+    // them at end_static_layer(): the first time, and whenever anything but
+    // the lights' places changed, all of them; otherwise it puts back last
+    // frame's pixels and depths and draws again only the triangles whose lit
+    // colours changed. The layer must be the first thing drawn after the
+    // frame's clear of the whole back buffer. Other devices draw the layer's
+    // draws as they come.
+    virtual bool keeps_static_layer() const { return false; }
+    virtual void begin_static_layer() {}
+    virtual void end_static_layer() {}
+
 protected:
     // Implementation hooks. The base class has already updated the state.
     virtual bool do_clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil) = 0;

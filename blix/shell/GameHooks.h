@@ -63,6 +63,9 @@ struct GameHooks {
     std::function<void()> Hide_Editors;
     std::function<void(int player)> Update_Player;
     std::function<void()> Update_Round;
+    // The players' lights and the camera as Update_Round places them, for
+    // what is drawn before the characters.
+    std::function<void()> Place_Camera_And_Lights;
     // Unset: an aborted match goes back to the menu, anything else continues.
     std::function<RoundEndOutcome()> Round_End_Sequence;
     std::function<void()> Draw_Main_Scene;

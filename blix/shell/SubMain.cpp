@@ -406,13 +406,28 @@ bool Game_Loop()
 void Draw_Arena(bool paused)
 {
     GameHooks& hooks = game_hooks();
+    // Where the device keeps a static layer from frame to frame (the
+    // software renderer), the floor, the walls and the crates go first, lit
+    // by this frame's lights: it puts back what they looked like and draws
+    // again only where their light changed (or all of them when a crate is
+    // gone). Then the rest, opaque nearest the camera first.
+    const bool kept = The_Device && The_Device->keeps_static_layer() && hooks.Place_Camera_And_Lights;
+    if (kept) {
+        call_hook(hooks.Place_Camera_And_Lights);
+        The_Device->begin_static_layer();
+        call_hook(hooks.Draw_Level_Meshes);
+        if (Object_Render != kFalse)
+            call_hook(hooks.Draw_Main_Scene);
+        The_Device->end_static_layer();
+    }
     // Sets the camera and the players' lights, then draws the characters.
     call_hook(hooks.Update_Round);
-    // Opaque, nearest the camera first.
     call_hook(hooks.Draw_Bomb_Scene);
-    if (Object_Render != kFalse)
-        call_hook(hooks.Draw_Main_Scene);
-    call_hook(hooks.Draw_Level_Meshes);
+    if (!kept) {
+        if (Object_Render != kFalse)
+            call_hook(hooks.Draw_Main_Scene);
+        call_hook(hooks.Draw_Level_Meshes);
+    }
     // Blended, over what is drawn.
     call_hook(hooks.Draw_Floor_Light, 0);
     call_hook(hooks.Draw_Floor_Light, 1);

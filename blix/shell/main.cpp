@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -92,6 +93,11 @@ int main(int argc, char** argv)
     }
     // "--host [PORT]" and "--join HOST[:PORT]": network play, on top of the game's hooks.
     blix::Install_Net_Hooks(command_line);
+    // Mesa's software renderer draws the little that changes from frame to
+    // frame fastest on this thread: waking its drawing threads every frame
+    // costs more than they save. A player's own setting stands; graphics
+    // cards never read it.
+    setenv("LP_NUM_THREADS", "0", 0);
     std::unique_ptr<blix::Window> window = blix::create_sdl_window(error);
     if (!window) {
         // No display: the start-up log is still written, then the failure is told.

@@ -1,7 +1,9 @@
 // The game's drawing on the OpenGL device of a real window: the fire of a
-// blast shows on screen in the colour of the player whose bomb it was.
+// blast shows on screen in the colour of the player whose bomb it was; the
+// floor, walls and crates kept from frame to frame look as drawn anew.
 #include "EngineAssets.h"
 #include "FrontEndScreens.h"
+#include "GlDevice.h"
 #include "GameHookTable.h"
 #include "GameHooks.h"
 #include "GameRules.h"
@@ -9,7 +11,9 @@
 #include "Help.h"
 #include "Inicializacia.h"
 #include "Level.h"
+#include "PlayKeys.h"
 #include "QuarvikForTests.h"
+#include "Scena_3D.h"
 #include "SdlWindow.h"
 #include "SubMain.h"
 
@@ -42,13 +46,12 @@ Change change_around(const std::vector<std::uint8_t>& base, const std::vector<st
     return c;
 }
 
-TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
+// Arena 1 on the device of a real 640 x 480 window, ready for passes.
+void start_arena(std::unique_ptr<Window>& window)
 {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display";
     std::string error;
     ASSERT_NO_FATAL_FAILURE(testsupport::bind_quarvik(BLIX_QUARVIK_LIBRARY));
-    std::unique_ptr<Window> window = create_sdl_window(error);
+    window = create_sdl_window(error);
     ASSERT_TRUE(window) << error;
     Set_Global_Defaults();
     Main_Window = window.get();
@@ -64,6 +67,22 @@ TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
     Reset_Statistics();
     Add_Bonus_Icons();
     Frame_Factor = 1;
+}
+
+void end_arena()
+{
+    Running = kFalse;
+    Release_All();
+    game_hooks() = GameHooks{};
+    Main_Window = nullptr;
+}
+
+TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    std::unique_ptr<Window> window;
+    ASSERT_NO_FATAL_FAILURE(start_arena(window));
 
     // The game's pass without the arena's meshes and crates, read back.
     GameHooks& h = game_hooks();
@@ -105,11 +124,94 @@ TEST(GameWindow, TheFireOfABlastShowsInItsPlayersColour)
     EXPECT_GT(blue.pixels, 20) << "the blue player's fire is seen";
     EXPECT_GT(red.red_over_blue, 0) << "and it is red";
     EXPECT_LT(blue.red_over_blue, 0) << "and that one blue";
+    end_arena();
+}
 
-    Running = kFalse;
-    Release_All();
-    game_hooks() = GameHooks{};
-    Main_Window = nullptr;
+// Players walk with their lights, stand still, and a crate breaks: each
+// frame with the kept layer is the frame with the layer drawn whole but for
+// a handful of pixels (where two of the layer's triangles meet at the same
+// depth, the one drawn again wins); a still frame draws none of the layer's
+// triangles again and a step few. Without the layer (the order a graphics
+// card draws in, the characters before the floor) a few dozen pixels more
+// differ, where a character's feet meet the floor at the same depth.
+TEST(GameWindow, TheKeptFloorWallsAndCratesLookAsDrawnAnew)
+{
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    std::unique_ptr<Window> window;
+    ASSERT_NO_FATAL_FAILURE(start_arena(window));
+    auto* gl = dynamic_cast<GlDevice*>(The_Device.get());
+    ASSERT_TRUE(gl);
+    if (!gl->keeps_static_layer()) {
+        end_arena();
+        GTEST_SKIP() << "no static layer on " << gl->renderer();
+    }
+    Game_Mode = 1;
+    // The characters' animation stands (as under the pause), so both ways
+    // draw the same instant.
+    Frame_Factor = 0;
+    Set_Game_Paused(true);
+    const auto frame = [&](bool keep, bool whole) {
+        gl->set_static_layer(keep);
+        if (whole)
+            gl->forget_static_layer();
+        std::vector<std::uint8_t> pixels;
+        The_Device->clear(clear_flags::kTarget | clear_flags::kZBuffer, 0, 1.0f, 0);
+        The_Device->begin_scene();
+        Draw_Arena(false);
+        The_Device->end_scene();
+        EXPECT_TRUE(The_Device->read_back_buffer(pixels));
+        return pixels;
+    };
+    const auto different = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        EXPECT_EQ(a.size(), b.size());
+        int pixels = 0;
+        for (std::size_t i = 0; i + 3 < std::min(a.size(), b.size()); i += 4)
+            pixels += std::abs(int(a[i]) - int(b[i])) > 1 || std::abs(int(a[i + 1]) - int(b[i + 1])) > 1 ||
+                      std::abs(int(a[i + 2]) - int(b[i + 2])) > 1;
+        return pixels;
+    };
+    const Scene_Instance* crate = nullptr;
+    std::size_t crate_index = 0;
+    for (std::size_t i = 0; i < Main_Scene().objects().size() && !crate; ++i)
+        if (Main_Scene().objects()[i].exists) {
+            crate = &Main_Scene().objects()[i];
+            crate_index = i;
+        }
+    ASSERT_TRUE(crate);
+    const Vector3 red_start = Players[0].position, blue_start = Players[1].position;
+    int restored = 0, few = 0, still_frames = 0;
+    for (int step = 0; step < 40; ++step) {
+        SCOPED_TRACE(step);
+        // Red walks a cell and a half along x, blue along z; both stop for
+        // the last ten steps.
+        const float t = 0.04f * float(std::min(step, 30));
+        Players[0].position = red_start + Vector3{-t * 1.5f, 0, 0};
+        Players[1].position = blue_start + Vector3{0, 0, t * 1.5f};
+        if (step == 12)
+            Main_Scene().Nastav_existenciu(float(crate_index), kFalse);
+        const std::vector<std::uint8_t> kept = frame(true, false);
+        const GlDevice::StaticLayerReport report = gl->static_layer_report();
+        EXPECT_LE(different(kept, frame(true, true)), 8) << "the layer drawn whole";
+        EXPECT_LE(different(kept, frame(false, false)), 50) << "no layer";
+        if (step == 0 || step == 12) {
+            EXPECT_FALSE(report.restored) << "drawn whole";
+            continue;
+        }
+        restored += report.restored;
+        EXPECT_GT(report.triangles, 1000u);
+        few += report.triangles_drawn * 10 < report.triangles;
+        if (step > 31) {
+            ++still_frames;
+            EXPECT_EQ(report.triangles_drawn, 0u) << "nothing moved";
+        }
+    }
+    EXPECT_EQ(restored, 38);
+    EXPECT_EQ(few, 38) << "each step redraws under a tenth of the layer";
+    EXPECT_EQ(still_frames, 8);
+    gl->set_static_layer(true);
+    Set_Game_Paused(false);
+    end_arena();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GlDevice.h"
 
 #include "SdlWindow.h"
+#include "VertexLighting.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -193,6 +195,15 @@ DrawSize choose_draw_size(const char* renderer, const char* forced)
     return DrawSize::Window;
 }
 
+PresentPath choose_present_path(DrawSize size, const char* forced)
+{
+    if (forced && std::strcmp(forced, "gl") == 0)
+        return PresentPath::OpenGL;
+    if (forced && std::strcmp(forced, "copy") == 0)
+        return PresentPath::Copy;
+    return size == DrawSize::Picture ? PresentPath::Copy : PresentPath::OpenGL;
+}
+
 GlDevice::GlDevice(SDL_Window* window, int width, int height)
     : Device(width, height), window_(window), alive_(std::make_shared<bool>(true))
 {
@@ -219,6 +230,18 @@ bool GlDevice::init(std::string& error)
     if (const GLubyte* name = glGetString(GL_RENDERER))
         renderer_ = reinterpret_cast<const char*>(name);
     draw_size_ = choose_draw_size(renderer_.c_str(), std::getenv("BLIX_DRAW_SIZE"));
+    present_path_ = choose_present_path(draw_size_, std::getenv("BLIX_PRESENT"));
+    // The window surface must be plain X11 shared memory: SDL's other kind is
+    // a renderer of its own on this window, beside our context.
+    if (present_path_ == PresentPath::Copy) {
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        SDL_AddEventWatch(&GlDevice::watch_window, this);
+    }
+    // Keeping the static layer pays where pixels cost CPU time, and needs
+    // copies between buffers that are not draws.
+    const char* keep = std::getenv("BLIX_STATIC_LAYER");
+    static_supported_ = SDL_GL_ExtensionSupported("GL_ARB_copy_image");
+    static_layer_ = static_supported_ && present_path_ == PresentPath::Copy && !(keep && std::strcmp(keep, "0") == 0);
     glGenFramebuffers(1, &framebuffer_);
     glGenRenderbuffers(1, &color_buffer_);
     glGenRenderbuffers(1, &depth_buffer_);
@@ -243,6 +266,9 @@ bool GlDevice::init(std::string& error)
 
 bool GlDevice::size_drawing(int width, int height)
 {
+    flush_text();
+    abandon_static();
+    static_kept_valid_ = false;
     glBindRenderbuffer(GL_RENDERBUFFER, color_buffer_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_buffer_);
@@ -267,12 +293,31 @@ std::array<int, 4> GlDevice::drawing_rect(int left, int top, int right, int bott
     return {x0, draw_height_ - y1, x1 - x0, y1 - y0};
 }
 
+int GlDevice::watch_window(void* self, SDL_Event* event)
+{
+    auto* device = static_cast<GlDevice*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.windowID == SDL_GetWindowID(device->window_))
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            device->window_lost_pixels_ = true;
+            break;
+        default:
+            break;
+        }
+    return 1;
+}
+
 GlDevice::~GlDevice()
 {
+    SDL_DelEventWatch(&GlDevice::watch_window, this);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        for (auto& entry : text_cache_)
-            glDeleteTextures(1, &entry.second.name);
+        if (text_atlas_)
+            glDeleteTextures(1, &text_atlas_);
         if (framebuffer_)
             glDeleteFramebuffers(1, &framebuffer_);
         if (color_buffer_)
@@ -283,6 +328,10 @@ GlDevice::~GlDevice()
             glDeleteFramebuffers(1, &read_framebuffer_);
         if (read_buffer_)
             glDeleteRenderbuffers(1, &read_buffer_);
+        if (kept_colour_)
+            glDeleteRenderbuffers(1, &kept_colour_);
+        if (kept_depth_)
+            glDeleteRenderbuffers(1, &kept_depth_);
         range_lights_.unbind();
         range_lights_.release();
         // Textures still held elsewhere die with the context.
@@ -616,6 +665,17 @@ void GlDevice::set_sprites(bool on)
 
 bool GlDevice::do_draw(const DrawCall& call)
 {
+    flush_text();
+    if (static_recording_)
+        capture_static(call);
+    else
+        draw_now(call);
+    return true;
+}
+
+void GlDevice::draw_now(const DrawCall& call)
+{
+    drawn_since_clear_ = true;
     const VertexLayout& layout = call.layout;
     apply_state(layout.pretransformed, alpha_is_one(call));
     const GLsizei stride = static_cast<GLsizei>(layout.stride);
@@ -666,12 +726,21 @@ bool GlDevice::do_draw(const DrawCall& call)
         glDisable(GL_COLOR_MATERIAL);
         dirty_ |= kDirtyMaterial;
     }
-    return true;
 }
 
 bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::uint32_t stencil)
 {
+    flush_text();
+    abandon_static();
     const Viewport& v = state_.viewport;
+    const bool whole = v.x == 0 && v.y == 0 && v.width >= static_cast<std::uint32_t>(back_buffer_width()) &&
+                       v.height >= static_cast<std::uint32_t>(back_buffer_height());
+    last_clear_full_ = whole && (flags & clear_flags::kTarget) && (flags & clear_flags::kZBuffer);
+    if (last_clear_full_) {
+        clear_color_ = color;
+        clear_z_ = z;
+        drawn_since_clear_ = false;
+    }
     GLbitfield mask = 0;
     if (flags & clear_flags::kTarget) {
         const ColorValue c = color_from_argb(color);
@@ -706,10 +775,54 @@ bool GlDevice::do_clear(std::uint32_t flags, std::uint32_t color, float z, std::
     return true;
 }
 
+bool GlDevice::present_copy()
+{
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    GLenum order = 0;
+    if (surface && surface->format->format == SDL_PIXELFORMAT_RGB888)
+        order = GL_BGRA;
+    else if (surface && surface->format->format == SDL_PIXELFORMAT_BGR888)
+        order = GL_RGBA;
+    if (!order) {
+        std::fprintf(stderr, "blix: the window takes no copied frames (%s); drawing through OpenGL instead\n",
+                     surface ? SDL_GetPixelFormatName(surface->format->format) : SDL_GetError());
+        return false;
+    }
+    picture_.resize(static_cast<std::size_t>(draw_width_) * static_cast<std::size_t>(draw_height_));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glReadPixels(0, 0, draw_width_, draw_height_, order, GL_UNSIGNED_INT_8_8_8_8_REV, picture_.data());
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return true; // this frame is lost, not the path
+    const Letterbox box = letterbox(surface->w, surface->h, back_buffer_width(), back_buffer_height());
+    // Only what changed goes to the window, unless the window lost its pixels.
+    const bool whole = window_lost_pixels_.exchange(false);
+    const std::vector<PictureScaler::WindowRect>& written =
+        scaler_.scale(picture_.data(), draw_width_, draw_height_, static_cast<std::uint32_t*>(surface->pixels),
+                      surface->w, surface->h, surface->pitch, box.x, box.y, box.width, box.height, whole);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    if (!written.empty()) {
+        rects_.clear();
+        for (const PictureScaler::WindowRect& r : written)
+            rects_.push_back(SDL_Rect{r.x, r.y, r.width, r.height});
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+    return true;
+}
+
 bool GlDevice::do_present()
 {
+    flush_text();
+    abandon_static();
     range_lights_.unbind();
     set_sprites(false);
+    if (present_path_ == PresentPath::Copy && !present_copy())
+        present_path_ = PresentPath::OpenGL;
+    if (present_path_ == PresentPath::Copy) {
+        pace();
+        dirty_ |= kDirtyRender | kDirtyScissor;
+        return true;
+    }
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     const Letterbox box = letterbox(w, h, back_buffer_width(), back_buffer_height());
@@ -734,24 +847,30 @@ bool GlDevice::do_present()
                       box.y + box.height, GL_COLOR_BUFFER_BIT, same_size ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    if (!vsync_) {
-        // No vertical sync here: hold the frame rate at 60 per second by sleeping.
-        const auto frame = std::chrono::microseconds(16667);
-        const auto now = std::chrono::steady_clock::now();
-        const auto next = last_present_ + frame;
-        if (now < next) {
-            std::this_thread::sleep_until(next);
-            last_present_ = next;
-        } else {
-            last_present_ = now;
-        }
-    }
+    if (!vsync_)
+        pace();
     dirty_ |= kDirtyRender | kDirtyScissor;
     return true;
 }
 
+void GlDevice::pace()
+{
+    // No vertical sync: hold the frame rate at 60 per second by sleeping.
+    const auto frame = std::chrono::microseconds(16667);
+    const auto now = std::chrono::steady_clock::now();
+    const auto next = last_present_ + frame;
+    if (now < next) {
+        std::this_thread::sleep_until(next);
+        last_present_ = next;
+    } else {
+        last_present_ = now;
+    }
+}
+
 bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
 {
+    flush_text();
+    abandon_static();
     const int w = back_buffer_width(), h = back_buffer_height();
     const std::size_t row = static_cast<std::size_t>(w) * 4;
     rgba.resize(row * static_cast<std::size_t>(h));
@@ -782,47 +901,53 @@ bool GlDevice::read_back_buffer(std::vector<std::uint8_t>& rgba)
     return glGetError() == GL_NO_ERROR;
 }
 
-unsigned GlDevice::text_texture(const Font& font, const std::string& line, int& w, int& h)
+const GlDevice::TextEntry* GlDevice::text_entry(const Font& font, const std::string& line)
 {
     const auto* gl_font = dynamic_cast<const GlFont*>(&font);
     if (!gl_font || !gl_font->ttf || line.empty())
-        return 0;
+        return nullptr;
     const std::string key = font.file() + '\x1f' + std::to_string(font.points()) + '\x1f' + line;
-    auto found = text_cache_.find(key);
-    if (found != text_cache_.end()) {
-        text_ages_.splice(text_ages_.begin(), text_ages_, found->second.age);
-        w = found->second.width;
-        h = found->second.height;
-        return found->second.name;
-    }
+    if (auto found = text_cache_.find(key); found != text_cache_.end())
+        return &found->second;
     SDL_Surface* rendered = TTF_RenderUTF8_Blended(gl_font->ttf, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!rendered)
-        return 0;
+        return nullptr;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(rendered);
     if (!surface)
-        return 0;
-    GLuint name = 0;
-    glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, surface->w, surface->h, 0, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    w = surface->w;
-    h = surface->h;
-    SDL_FreeSurface(surface);
-    constexpr std::size_t kCacheSize = 256;
-    if (text_cache_.size() >= kCacheSize) {
-        auto oldest = text_cache_.find(text_ages_.back());
-        glDeleteTextures(1, &oldest->second.name);
-        text_cache_.erase(oldest);
-        text_ages_.pop_back();
+        return nullptr;
+    // A line wider than the atlas keeps what fits (far more than the screen).
+    const int w = std::min(surface->w, kTextAtlasSide), h = std::min(surface->h, kTextAtlasSide);
+    std::optional<ShelfPacker::Slot> slot = text_packer_.place(w, h);
+    if (!slot) {
+        // The atlas is full: the lines waiting are drawn first, then it starts again.
+        flush_text();
+        text_cache_.clear();
+        text_packer_.reset();
+        slot = text_packer_.place(w, h);
     }
-    text_ages_.push_front(key);
-    text_cache_[key] = TextEntry{name, w, h, text_ages_.begin()};
-    return name;
+    if (!slot) {
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    if (!text_atlas_) {
+        glGenTextures(1, &text_atlas_);
+        glBindTexture(GL_TEXTURE_2D, text_atlas_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextAtlasSide, kTextAtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, text_atlas_);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, surface->pitch / 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot->x, slot->y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, surface->pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    SDL_FreeSurface(surface);
+    // The next draw binds its own texture again.
+    dirty_ = kDirtyAll;
+    return &(text_cache_[key] = TextEntry{slot->x, slot->y, w, h});
 }
 
 bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect& rect, std::uint32_t color)
@@ -835,36 +960,6 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
     const int clip_bottom = std::min(rect.bottom, back_buffer_height());
     if (clip_left >= clip_right || clip_top >= clip_bottom || text.empty())
         return true;
-    range_lights_.unbind();
-    set_sprites(false);
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, back_buffer_width(), back_buffer_height(), 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glViewport(0, 0, draw_width_, draw_height_);
-    glEnable(GL_SCISSOR_TEST);
-    const auto clip = drawing_rect(clip_left, clip_top, clip_right, clip_bottom);
-    glScissor(clip[0], clip[1], clip[2], clip[3]);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE1);
-    glDisable(GL_TEXTURE_2D);
-    glActiveTexture(GL_TEXTURE0);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
-    glDisableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_NORMAL_ARRAY);
-    const ColorValue c = color_from_argb(color);
-    glColor4f(c.r, c.g, c.b, c.a);
     const int skip = TTF_FontLineSkip(gl_font->ttf);
     int y = rect.top;
     std::size_t start = 0;
@@ -875,25 +970,276 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
         std::string line(text.substr(start, end - start));
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        int w = 0, h = 0;
-        if (const unsigned name = text_texture(font, line, w, h)) {
-            glBindTexture(GL_TEXTURE_2D, name);
+        if (const TextEntry* entry = text_entry(font, line)) {
+            // The line's quad cut to the clip rectangle, its atlas corner with it.
             const float x0 = static_cast<float>(rect.left), y0 = static_cast<float>(y);
-            glBegin(GL_QUADS);
-            glTexCoord2f(0, 0); glVertex2f(x0, y0);
-            glTexCoord2f(1, 0); glVertex2f(x0 + static_cast<float>(w), y0);
-            glTexCoord2f(1, 1); glVertex2f(x0 + static_cast<float>(w), y0 + static_cast<float>(h));
-            glTexCoord2f(0, 1); glVertex2f(x0, y0 + static_cast<float>(h));
-            glEnd();
+            const float x1 = x0 + static_cast<float>(entry->width), y1 = y0 + static_cast<float>(entry->height);
+            TextQuad q;
+            q.x0 = std::max(x0, static_cast<float>(clip_left));
+            q.y0 = std::max(y0, static_cast<float>(clip_top));
+            q.x1 = std::min(x1, static_cast<float>(clip_right));
+            q.y1 = std::min(y1, static_cast<float>(clip_bottom));
+            if (q.x0 < q.x1 && q.y0 < q.y1) {
+                const float aw = static_cast<float>(kTextAtlasSide), ah = static_cast<float>(kTextAtlasSide);
+                q.u0 = (static_cast<float>(entry->x) + (q.x0 - x0)) / aw;
+                q.u1 = (static_cast<float>(entry->x) + (q.x1 - x0)) / aw;
+                q.v0 = (static_cast<float>(entry->y) + (q.y0 - y0)) / ah;
+                q.v1 = (static_cast<float>(entry->y) + (q.y1 - y0)) / ah;
+                q.color = color;
+                pending_text_.push_back(q);
+            }
         }
         y += skip;
         start = end + 1;
     }
-    glPopClientAttrib();
-    glPopAttrib();
+    return true;
+}
+
+void GlDevice::flush_text()
+{
+    if (pending_text_.empty())
+        return;
+    drawn_since_clear_ = true;
+    range_lights_.unbind();
+    set_sprites(false);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, back_buffer_width(), back_buffer_height(), 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glViewport(0, 0, draw_width_, draw_height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_FOG);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, text_atlas_);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    // Every line waiting, in the order given, as one draw from the one texture.
+    glBegin(GL_QUADS);
+    for (const TextQuad& q : pending_text_) {
+        const ColorValue c = color_from_argb(q.color);
+        glColor4f(c.r, c.g, c.b, c.a);
+        glTexCoord2f(q.u0, q.v0); glVertex2f(q.x0, q.y0);
+        glTexCoord2f(q.u1, q.v0); glVertex2f(q.x1, q.y0);
+        glTexCoord2f(q.u1, q.v1); glVertex2f(q.x1, q.y1);
+        glTexCoord2f(q.u0, q.v1); glVertex2f(q.x0, q.y1);
+    }
+    glEnd();
+    pending_text_.clear();
+    // The device's own state is set again, whole, by the next draw.
     dirty_ = kDirtyAll;
     applied_mode_ = -1;
-    return true;
+}
+
+// --- the static layer ---
+
+void GlDevice::begin_static_layer()
+{
+    if (!static_layer_)
+        return;
+    abandon_static();
+    static_recording_ = true;
+    static_count_ = 0;
+    // Kept pixels can stand in for the layer only over the frame's clear.
+    static_start_ok_ = last_clear_full_ && !drawn_since_clear_;
+}
+
+void GlDevice::capture_static(const DrawCall& call)
+{
+    if (static_count_ == static_now_.size())
+        static_now_.emplace_back();
+    StaticDraw& d = static_now_[static_count_++];
+    d.call = call;
+    d.state = state_;
+    d.vertices.assign(call.vertices, call.vertices + static_cast<std::size_t>(call.vertex_count) * call.layout.stride);
+    if (call.indices)
+        d.indices.assign(call.indices, call.indices + call.index_count);
+    else
+        d.indices.clear();
+    d.call.vertices = d.vertices.data();
+    d.call.indices = call.indices ? d.indices.data() : nullptr;
+    for (std::size_t k = 0; k < d.texture_versions.size(); ++k)
+        d.texture_versions[k] = state_.textures[k] ? state_.textures[k]->version() : 0;
+    d.lit = render_state(RenderState::Lighting) && !call.layout.pretransformed;
+    const bool plain_blend = render_state(RenderState::SrcBlend) == blend::kSrcAlpha &&
+                             render_state(RenderState::DestBlend) == blend::kInvSrcAlpha && alpha_is_one(call);
+    d.blends = render_state(RenderState::AlphaBlendEnable) && !plain_blend;
+}
+
+void GlDevice::run_static(const StaticDraw& draw, const std::vector<std::uint32_t>* indices)
+{
+    DeviceState live = std::move(state_);
+    state_ = draw.state;
+    DrawCall call = draw.call;
+    if (indices) {
+        // The kept depths are these triangles' own: let equal ones through.
+        state_.render[static_cast<std::size_t>(RenderState::ZFunc)] = compare::kLessEqual;
+        call.indices = indices->data();
+        call.index_count = static_cast<std::uint32_t>(indices->size());
+        call.primitive_count = call.index_count / 3;
+    }
+    dirty_ = kDirtyAll;
+    applied_mode_ = -1;
+    draw_now(call);
+    state_ = std::move(live);
+    dirty_ = kDirtyAll;
+    applied_mode_ = -1;
+}
+
+bool GlDevice::static_keepable(const StaticDraw& draw)
+{
+    const DeviceState& s = draw.state;
+    const auto rs = [&s](RenderState r) { return s.render[static_cast<std::size_t>(r)]; };
+    const std::uint32_t zfunc = rs(RenderState::ZFunc);
+    const Viewport& v = s.viewport;
+    return draw.call.type == PrimitiveType::TriangleList && !draw.call.layout.pretransformed && !draw.blends &&
+           rs(RenderState::ZEnable) != 0 && rs(RenderState::ZWriteEnable) != 0 &&
+           (zfunc == compare::kLess || zfunc == compare::kLessEqual) && rs(RenderState::FillMode) == fill_mode::kSolid &&
+           v.x == 0 && v.y == 0 && v.width >= static_cast<std::uint32_t>(back_buffer_width()) &&
+           v.height >= static_cast<std::uint32_t>(back_buffer_height());
+}
+
+bool GlDevice::same_static_draw(const StaticDraw& now, const StaticDraw& kept) const
+{
+    const DrawCall& a = now.call;
+    const DrawCall& b = kept.call;
+    if (a.type != b.type || a.primitive_count != b.primitive_count || a.format != b.format ||
+        a.vertex_count != b.vertex_count || a.index_count != b.index_count || (a.indices == nullptr) != (b.indices == nullptr) ||
+        now.vertices != kept.vertices || now.indices != kept.indices || now.texture_versions != kept.texture_versions)
+        return false;
+    const DeviceState& x = now.state;
+    const DeviceState& y = kept.state;
+    const auto same_matrix = [](const Matrix& m, const Matrix& n) { return std::memcmp(&m, &n, sizeof m) == 0; };
+    const Viewport& u = x.viewport;
+    const Viewport& w = y.viewport;
+    const Rect& r = x.scissor_rect;
+    const Rect& q = y.scissor_rect;
+    return x.render == y.render && x.stage == y.stage && x.textures == y.textures && same_matrix(x.world, y.world) &&
+           same_matrix(x.view, y.view) && same_matrix(x.projection, y.projection) && u.x == w.x && u.y == w.y &&
+           u.width == w.width && u.height == w.height && u.min_z == w.min_z && u.max_z == w.max_z &&
+           x.scissor == y.scissor && (!x.scissor || (r.left == q.left && r.top == q.top && r.right == q.right &&
+                                                     r.bottom == q.bottom)) &&
+           x.material == y.material && x.vertex_format == y.vertex_format && same_lights_but_placement(x, y);
+}
+
+bool GlDevice::copy_static(bool keep)
+{
+    if (!kept_colour_ || kept_width_ != draw_width_ || kept_height_ != draw_height_) {
+        if (!keep)
+            return false;
+        if (!kept_colour_) {
+            glGenRenderbuffers(1, &kept_colour_);
+            glGenRenderbuffers(1, &kept_depth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, kept_colour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, draw_width_, draw_height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, kept_depth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, draw_width_, draw_height_);
+        kept_width_ = draw_width_;
+        kept_height_ = draw_height_;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const unsigned from[2] = {keep ? color_buffer_ : kept_colour_, keep ? depth_buffer_ : kept_depth_};
+    const unsigned to[2] = {keep ? kept_colour_ : color_buffer_, keep ? kept_depth_ : depth_buffer_};
+    for (int i = 0; i < 2; ++i)
+        glCopyImageSubData(from[i], GL_RENDERBUFFER, 0, 0, 0, 0, to[i], GL_RENDERBUFFER, 0, 0, 0, 0, draw_width_,
+                           draw_height_, 1);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void GlDevice::abandon_static()
+{
+    if (!static_recording_)
+        return;
+    static_recording_ = false;
+    for (std::size_t i = 0; i < static_count_; ++i)
+        run_static(static_now_[i], nullptr);
+    static_kept_valid_ = false;
+}
+
+void GlDevice::end_static_layer()
+{
+    if (!static_recording_)
+        return;
+    static_recording_ = false;
+    const std::size_t n = static_count_;
+    static_report_ = {};
+    for (std::size_t i = 0; i < n; ++i)
+        static_report_.triangles += static_now_[i].call.primitive_count;
+    bool keepable = static_start_ok_ && !range_lights_.failed();
+    for (std::size_t i = 0; i < n && keepable; ++i)
+        keepable = static_keepable(static_now_[i]);
+    if (!keepable) {
+        for (std::size_t i = 0; i < n; ++i)
+            run_static(static_now_[i], nullptr);
+        static_kept_valid_ = false;
+        static_report_.triangles_drawn = static_report_.triangles;
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        StaticDraw& d = static_now_[i];
+        if (d.lit)
+            light_vertices(d.call, d.state, d.colours);
+        else
+            d.colours.clear();
+    }
+    bool same = static_kept_valid_ && static_kept_.size() == n && kept_width_ == draw_width_ &&
+                kept_height_ == draw_height_ && kept_clear_color_ == clear_color_ && kept_clear_z_ == clear_z_;
+    for (std::size_t i = 0; i < n && same; ++i)
+        same = same_static_draw(static_now_[i], static_kept_[i]);
+    if (same && copy_static(false)) {
+        static_report_.restored = true;
+        bool drawn = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            StaticDraw& now = static_now_[i];
+            StaticDraw& kept = static_kept_[i];
+            if (now.colours.size() != kept.colours.size() ||
+                std::memcmp(now.colours.data(), kept.colours.data(), now.colours.size() * sizeof(float)) != 0) {
+                // The triangles with a vertex whose colour changed.
+                const auto changed = [&](std::uint32_t v) {
+                    const std::size_t at = static_cast<std::size_t>(v) * kLitValues;
+                    return at + kLitValues > now.colours.size() || at + kLitValues > kept.colours.size() ||
+                           std::memcmp(now.colours.data() + at, kept.colours.data() + at, kLitValues * sizeof(float)) != 0;
+                };
+                changed_.clear();
+                for (std::uint32_t t = 0; t < now.call.primitive_count; ++t) {
+                    std::uint32_t v[3];
+                    for (int k = 0; k < 3; ++k)
+                        v[k] = now.call.indices ? now.call.indices[3 * t + k] : 3 * t + static_cast<std::uint32_t>(k);
+                    if (changed(v[0]) || changed(v[1]) || changed(v[2]))
+                        changed_.insert(changed_.end(), v, v + 3);
+                }
+                if (!changed_.empty()) {
+                    // Triangle lists without indices get them for this draw.
+                    run_static(now, &changed_);
+                    static_report_.triangles_drawn += changed_.size() / 3;
+                    drawn = true;
+                }
+            }
+            std::swap(kept.colours, now.colours);
+        }
+        if (drawn && !copy_static(true))
+            static_kept_valid_ = false;
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        run_static(static_now_[i], nullptr);
+    static_report_.triangles_drawn = static_report_.triangles;
+    static_now_.resize(n);
+    std::swap(static_now_, static_kept_);
+    static_kept_valid_ = copy_static(true);
+    kept_clear_color_ = clear_color_;
+    kept_clear_z_ = clear_z_;
 }
 
 } // namespace blix

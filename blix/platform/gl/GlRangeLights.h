@@ -23,6 +23,8 @@ public:
     void set_slot(int slot, const Light& light);
     // True when a point or spot light is in use.
     bool needed() const { return positional_; }
+    // The program would not compile or link here: lights have no range.
+    bool failed() const { return failed_; }
 
     // Makes the program current (compiled on first use). False when the
     // driver cannot run it; the fixed pipeline is used then. `specular`: the
