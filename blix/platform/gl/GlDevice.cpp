@@ -1047,6 +1047,8 @@ void GlDevice::begin_static_layer()
     if (!static_layer_)
         return;
     abandon_static();
+    // Text still waiting is drawn now: it came before the layer.
+    flush_text();
     static_recording_ = true;
     static_count_ = 0;
     // Kept pixels can stand in for the layer only over the frame's clear.
