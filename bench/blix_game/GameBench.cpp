@@ -71,8 +71,8 @@ struct Program {
             error = "needs a display";
             return;
         }
-        // As the game starts Mesa's software renderer: drawing on this thread.
-        setenv("LP_NUM_THREADS", "0", 0);
+        // As the game starts Mesa's software renderer.
+        draw_software_frames_on_this_thread();
         if (!quarvik().handle && !load_quarvik(BLIX_QUARVIK_LIBRARY, quarvik(), error))
             return;
         window = create_sdl_window(error);

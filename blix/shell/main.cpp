@@ -6,6 +6,7 @@
 #include "FrontEndScreens.h"
 #include "GameHookTable.h"
 #include "GameRules.h"
+#include "GlDevice.h"
 #include "Globals.h"
 #include "Level.h"
 #include "NetPlay.h"
@@ -19,7 +20,6 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -93,11 +93,7 @@ int main(int argc, char** argv)
     }
     // "--host [PORT]" and "--join HOST[:PORT]": network play, on top of the game's hooks.
     blix::Install_Net_Hooks(command_line);
-    // Mesa's software renderer draws the little that changes from frame to
-    // frame fastest on this thread: waking its drawing threads every frame
-    // costs more than they save. A player's own setting stands; graphics
-    // cards never read it.
-    setenv("LP_NUM_THREADS", "0", 0);
+    blix::draw_software_frames_on_this_thread();
     std::unique_ptr<blix::Window> window = blix::create_sdl_window(error);
     if (!window) {
         // No display: the start-up log is still written, then the failure is told.

@@ -195,6 +195,11 @@ DrawSize choose_draw_size(const char* renderer, const char* forced)
     return DrawSize::Window;
 }
 
+void draw_software_frames_on_this_thread()
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+}
+
 PresentPath choose_present_path(DrawSize size, const char* forced)
 {
     if (forced && std::strcmp(forced, "gl") == 0)
@@ -316,22 +321,12 @@ GlDevice::~GlDevice()
     SDL_DelEventWatch(&GlDevice::watch_window, this);
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        if (text_atlas_)
-            glDeleteTextures(1, &text_atlas_);
-        if (framebuffer_)
-            glDeleteFramebuffers(1, &framebuffer_);
-        if (color_buffer_)
-            glDeleteRenderbuffers(1, &color_buffer_);
-        if (depth_buffer_)
-            glDeleteRenderbuffers(1, &depth_buffer_);
-        if (read_framebuffer_)
-            glDeleteFramebuffers(1, &read_framebuffer_);
-        if (read_buffer_)
-            glDeleteRenderbuffers(1, &read_buffer_);
-        if (kept_colour_)
-            glDeleteRenderbuffers(1, &kept_colour_);
-        if (kept_depth_)
-            glDeleteRenderbuffers(1, &kept_depth_);
+        // OpenGL passes over the names never made (0).
+        glDeleteTextures(1, &text_atlas_);
+        const GLuint framebuffers[] = {framebuffer_, read_framebuffer_};
+        glDeleteFramebuffers(2, framebuffers);
+        const GLuint renderbuffers[] = {color_buffer_, depth_buffer_, read_buffer_, kept_colour_, kept_depth_};
+        glDeleteRenderbuffers(5, renderbuffers);
         range_lights_.unbind();
         range_lights_.release();
         // Textures still held elsewhere die with the context.
@@ -980,11 +975,11 @@ bool GlDevice::do_draw_text(const Font& font, std::string_view text, const Rect&
             q.x1 = std::min(x1, static_cast<float>(clip_right));
             q.y1 = std::min(y1, static_cast<float>(clip_bottom));
             if (q.x0 < q.x1 && q.y0 < q.y1) {
-                const float aw = static_cast<float>(kTextAtlasSide), ah = static_cast<float>(kTextAtlasSide);
-                q.u0 = (static_cast<float>(entry->x) + (q.x0 - x0)) / aw;
-                q.u1 = (static_cast<float>(entry->x) + (q.x1 - x0)) / aw;
-                q.v0 = (static_cast<float>(entry->y) + (q.y0 - y0)) / ah;
-                q.v1 = (static_cast<float>(entry->y) + (q.y1 - y0)) / ah;
+                const float side = static_cast<float>(kTextAtlasSide);
+                q.u0 = (static_cast<float>(entry->x) + (q.x0 - x0)) / side;
+                q.u1 = (static_cast<float>(entry->x) + (q.x1 - x0)) / side;
+                q.v0 = (static_cast<float>(entry->y) + (q.y0 - y0)) / side;
+                q.v1 = (static_cast<float>(entry->y) + (q.y1 - y0)) / side;
                 q.color = color;
                 pending_text_.push_back(q);
             }
@@ -1041,6 +1036,27 @@ void GlDevice::flush_text()
 }
 
 // --- the static layer ---
+
+void GlDevice::changed_triangles(const StaticDraw& now, const StaticDraw& kept, std::vector<std::uint32_t>& out)
+{
+    out.clear();
+    const std::vector<float>& a = now.colours;
+    const std::vector<float>& b = kept.colours;
+    if (a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0)
+        return;
+    const auto changed = [&](std::uint32_t v) {
+        const std::size_t at = static_cast<std::size_t>(v) * kLitValues;
+        return at + kLitValues > a.size() || at + kLitValues > b.size() ||
+               std::memcmp(a.data() + at, b.data() + at, kLitValues * sizeof(float)) != 0;
+    };
+    for (std::uint32_t t = 0; t < now.call.primitive_count; ++t) {
+        std::uint32_t v[3];
+        for (std::uint32_t k = 0; k < 3; ++k)
+            v[k] = now.call.indices ? now.call.indices[3 * t + k] : 3 * t + k;
+        if (changed(v[0]) || changed(v[1]) || changed(v[2]))
+            out.insert(out.end(), v, v + 3);
+    }
+}
 
 void GlDevice::begin_static_layer()
 {
@@ -1205,28 +1221,12 @@ void GlDevice::end_static_layer()
         for (std::size_t i = 0; i < n; ++i) {
             StaticDraw& now = static_now_[i];
             StaticDraw& kept = static_kept_[i];
-            if (now.colours.size() != kept.colours.size() ||
-                std::memcmp(now.colours.data(), kept.colours.data(), now.colours.size() * sizeof(float)) != 0) {
-                // The triangles with a vertex whose colour changed.
-                const auto changed = [&](std::uint32_t v) {
-                    const std::size_t at = static_cast<std::size_t>(v) * kLitValues;
-                    return at + kLitValues > now.colours.size() || at + kLitValues > kept.colours.size() ||
-                           std::memcmp(now.colours.data() + at, kept.colours.data() + at, kLitValues * sizeof(float)) != 0;
-                };
-                changed_.clear();
-                for (std::uint32_t t = 0; t < now.call.primitive_count; ++t) {
-                    std::uint32_t v[3];
-                    for (int k = 0; k < 3; ++k)
-                        v[k] = now.call.indices ? now.call.indices[3 * t + k] : 3 * t + static_cast<std::uint32_t>(k);
-                    if (changed(v[0]) || changed(v[1]) || changed(v[2]))
-                        changed_.insert(changed_.end(), v, v + 3);
-                }
-                if (!changed_.empty()) {
-                    // Triangle lists without indices get them for this draw.
-                    run_static(now, &changed_);
-                    static_report_.triangles_drawn += changed_.size() / 3;
-                    drawn = true;
-                }
+            changed_triangles(now, kept, changed_);
+            if (!changed_.empty()) {
+                // Triangle lists without indices get them for this draw.
+                run_static(now, &changed_);
+                static_report_.triangles_drawn += changed_.size() / 3;
+                drawn = true;
             }
             std::swap(kept.colours, now.colours);
         }

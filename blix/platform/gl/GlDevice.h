@@ -58,6 +58,12 @@ enum class PresentPath { OpenGL, Copy };
 // BLIX_PRESENT=copy (`forced`, may be null) decides first.
 PresentPath choose_present_path(DrawSize size, const char* forced);
 
+// Before the first window is made: Mesa's software renderer draws on the
+// calling thread (LP_NUM_THREADS=0) unless the user chose otherwise. With the
+// little a kept frame draws, waking its own drawing threads every frame costs
+// more than they save; graphics cards never read it.
+void draw_software_frames_on_this_thread();
+
 class GlDevice : public Device {
 public:
     // Null when the context or the back buffer cannot be made.
@@ -141,6 +147,9 @@ private:
     // written, nothing blended, the whole back buffer in view.
     bool static_keepable(const StaticDraw& draw);
     bool same_static_draw(const StaticDraw& now, const StaticDraw& kept) const;
+    // The vertex indices of `now`'s triangles with a vertex whose lit colour
+    // is not the kept one (three per triangle), into `out`.
+    static void changed_triangles(const StaticDraw& now, const StaticDraw& kept, std::vector<std::uint32_t>& out);
     // Copies the drawing's pixels and depths to the kept ones, or back.
     bool copy_static(bool keep);
     // Draws whatever was captured, as it came; nothing is kept.
